@@ -1,0 +1,77 @@
+#include "app/GameApplication.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/store/SettingsStore.h"
+#include "offer/Qivmanager.h"
+#include "state/GameManager.h"
+
+namespace {
+
+const std::vector<std::string> kSearchPaths = {
+    "zukan",           "neet",           "Player",          "SE",
+    "Player/01/attack", "Player/01/dash", "Player/01/wait",  "Player/01/walk",
+    "Player/02/attack", "Player/02/dash", "Player/02/wait",  "Player/02/walk",
+    "Player/03/attack", "Player/03/wait", "Player/03/walk",  "Player/04/attack",
+    "Player/04/wait",   "Player/04/walk", "Player/05/attack", "Player/05/dash",
+    "Player/05/wait",   "Player/05/walk",
+};
+
+}  // namespace
+
+GameApplication::GameApplication() = default;
+
+GameApplication::~GameApplication() { applicationDidEnterBackground(); }
+
+bool GameApplication::applicationDidFinishLaunching() {
+    Qivmanager::getInstance()->initJni();
+
+    engine::Director* director = engine::Director::getInstance();
+    if (!director->getOpenGLView()) director->setOpenGLView(engine::GLView::create("My Game"));
+    director->setDisplayStats(true);
+    director->setAnimationInterval(1.0 / 60);
+
+    engine::FileUtils::getInstance()->setSearchPaths(kSearchPaths);
+
+    // The localized strings and the title scene arrive with their own work; until then the
+    // launch shows an empty scene.
+    director->runWithScene(engine::Scene::create());
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+    engine::AudioEngine::getInstance()->stopAllEffects();
+
+    GameManager* gm = GameManager::GetInstance();
+    if (!gm->GetIsGameMain()) return;
+
+    engine::SettingsStore* store = engine::SettingsStore::getInstance();
+    store->setIntegerForKey("inBackGroundTime", gm->GetRealTime());
+    store->flush();
+    if (!backgroundSaved) {
+        // The whole-game save joins here with the save and load work.
+        backgroundSaved = true;
+    }
+    // The app may be killed from here on: make what was written survive a power loss too.
+    store->checkpoint();
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+    engine::AudioEngine::getInstance()->resumeAllEffects();
+
+    GameManager* gm = GameManager::GetInstance();
+    if (gm->GetIsGameMain()) {
+        // Offline progress joins here with the save and load work.
+        engine::SettingsStore* store = engine::SettingsStore::getInstance();
+        store->setIntegerForKey("revueCount", store->getIntegerForKey("revueCount", 0) + 1);
+        store->flush();
+    }
+    backgroundSaved = false;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/core/Application.h"
+
+// The game's entry into the engine: launch, background and foreground.
+class GameApplication : public engine::Application {
+public:
+    GameApplication();
+    // Runs the enter-background hook once more; its save is skipped when already done.
+    ~GameApplication() override;
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    bool IsBackgroundSaved() const { return backgroundSaved; }
+
+private:
+    // Keeps a second background event without a foreground between from saving again.
+    bool backgroundSaved = false;
+};

@@ -1,0 +1,112 @@
+#include "state/GameManager.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Sprite.h"
+#include "engine/store/SettingsStore.h"
+#include "state/SeName.h"
+
+GameManager* GameManager::mySingleton = nullptr;
+
+GameManager* GameManager::GetInstance() {
+    if (mySingleton == nullptr) mySingleton = new GameManager();
+    return mySingleton;
+}
+
+GameManager::GameManager() : settingsStore(engine::SettingsStore::getInstance()) {}
+
+bool GameManager::isThereSoul(CSoul* soul) const {
+    return std::find(souls, souls + SOUL_SLOTS, soul) != souls + SOUL_SLOTS;
+}
+
+void GameManager::DeleteSoulData(CSoul* soul) {
+    std::replace(souls, souls + SOUL_SLOTS, soul, static_cast<CSoul*>(nullptr));
+}
+
+bool GameManager::isThereAttackEffect(CEffect* effect) const {
+    return std::find(attackEffects, attackEffects + EFFECT_SLOTS, effect) != attackEffects + EFFECT_SLOTS;
+}
+
+void GameManager::DeleteAttackEffect(CEffect* effect) {
+    std::replace(attackEffects, attackEffects + EFFECT_SLOTS, effect, static_cast<CEffect*>(nullptr));
+}
+
+bool GameManager::isThereAlphaEffect(CEffect* effect) const {
+    return std::find(alphaEffects, alphaEffects + EFFECT_SLOTS, effect) != alphaEffects + EFFECT_SLOTS;
+}
+
+void GameManager::DeleteAlphaEffect(CEffect* effect) {
+    std::replace(alphaEffects, alphaEffects + EFFECT_SLOTS, effect, static_cast<CEffect*>(nullptr));
+}
+
+void GameManager::AddMoney(int n) {
+    money += n;
+    if (money > MONEY_MAX) money = MONEY_MAX;
+}
+
+void GameManager::AddWeaponLv(WEAPON_TYPE type) {
+    // TYPE_E has no upgrade steps: one purchase gives level 5.
+    if (type == TYPE_E) {
+        weaponLv[type] = 5;
+    } else {
+        ++weaponLv[type];
+    }
+}
+
+void GameManager::AddFoodSelectNum(int food, int delta) {
+    int n = foodSelectNum[food] + delta;
+    if (n <= 0) n = 1;
+    if (n > 5) n = 5;
+    foodSelectNum[food] = n;
+}
+
+void GameManager::AddPage(int d, bool zukan) {
+    int& page = zukan ? zukanPage : diaryPage;
+    const int last = zukan ? 8 : 4;
+    // The page-turn sound belongs to the turn, not to the option: it plays even with effects off.
+    if ((d == -1 && page > 1) || (d == 1 && page < last))
+        engine::AudioEngine::getInstance()->playEffect(seName[3]);
+    page = std::clamp(page + d, 1, last);
+}
+
+void GameManager::SetStartTime() {
+    startTime = GetRealTime();
+}
+
+void GameManager::SetCreateStartTime() {
+    createStartTime = GetRealTime();
+}
+
+int GameManager::GetRealTime() const {
+    const engine::WallTime now = engine::Clock::now();
+    const double seconds =
+        static_cast<double>(now.seconds) + static_cast<double>(now.microseconds) * 0.000001;
+    return static_cast<int>(seconds);
+}
+
+int GameManager::GetTime() const {
+    return GetRealTime() - startTime;
+}
+
+int GameManager::GetEndSecond() const {
+    return startTime - GetSaveTime();
+}
+
+int GameManager::GetCreateElapsedTime() const {
+    return GetRealTime() - createStartTime;
+}
+
+int GameManager::GetSaveTime() const {
+    return settingsStore->getIntegerForKey("saveTime");
+}
+
+engine::Rect GameManager::GetSpriteRect(engine::Sprite* sprite, float scaleX, float scaleY) const {
+    const engine::Vec2& p = sprite->getPosition();
+    const engine::Size& size = sprite->getContentSize();
+    const int w = static_cast<int>(size.width * scaleX);
+    const int h = static_cast<int>(size.height * scaleY);
+    return engine::Rect(p.x - static_cast<float>(w / 2), p.y - static_cast<float>(h / 2),
+                        static_cast<float>(w), static_cast<float>(h));
+}

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "engine/core/Types.h"
+#include "state/CRandom.h"
+
+namespace engine {
+class SettingsStore;
+class Sprite;
+}  // namespace engine
+
+class CNeetBase;
+class CSoul;
+class CEffect;
+class CMother;
+class CGameMain;
+class CHelp;
+
+// The whole game state: progress, options, arrival timing and the registries of live actors.
+// Only the main thread touches it.
+class GameManager {
+public:
+    // Values are those of the stored data and the tables.
+    enum WEAPON_TYPE { TYPE_A = 0, TYPE_B, TYPE_C, TYPE_D, TYPE_E };
+    enum FOOD_TYPE { WATER = 0, POTATO, DRINK, DVD, BOOK };
+    enum PAGE_TYPE { ZUKAN = 0, DIARY };
+
+    static constexpr int NEET_SLOTS = 50;
+    static constexpr int SOUL_SLOTS = 256;
+    static constexpr int EFFECT_SLOTS = 256;
+    static constexpr int FOOD_COUNT = 5;
+    static constexpr int WEAPON_COUNT = 5;
+    static constexpr int TYPE_COUNT = 40;
+    static constexpr int MONEY_MAX = 999999;
+
+    // Created on first use and never destroyed.
+    static GameManager* GetInstance();
+
+    // The game uses the instance above; a separate object is a fresh state (tests).
+    GameManager();
+    GameManager(const GameManager&) = delete;
+    GameManager& operator=(const GameManager&) = delete;
+
+    // --- registries: indices are trusted ---
+    CNeetBase* GetNeetPtr(int i) const { return neets[i]; }
+    void SetPtrNeet(int i, CNeetBase* neet) { neets[i] = neet; }
+    CSoul* GetSoulPtr(int i) const { return souls[i]; }
+    void SetSoul(int i, CSoul* soul) { souls[i] = soul; }
+    bool isThereSoul(CSoul* soul) const;
+    void DeleteSoulData(CSoul* soul);
+    CEffect* GetAttackEffectPtr(int i) const { return attackEffects[i]; }
+    void SetAttackEffect(int i, CEffect* effect) { attackEffects[i] = effect; }
+    bool isThereAttackEffect(CEffect* effect) const;
+    void DeleteAttackEffect(CEffect* effect);
+    CEffect* GetAlphaEffectPtr(int i) const { return alphaEffects[i]; }
+    void SetAlphaEffect(int i, CEffect* effect) { alphaEffects[i] = effect; }
+    bool isThereAlphaEffect(CEffect* effect) const;
+    void DeleteAlphaEffect(CEffect* effect);
+    CHelp* GetHelpPtr() const { return helpPtr; }
+    void SetMotherData(CMother* mother) { motherData = mother; }
+    CMother* GetMotherData() const { return motherData; }
+    void SetMainScene(CGameMain* scene) { mainScene = scene; }
+    CGameMain* GetMainScene() const { return mainScene; }
+
+    // --- progress and options ---
+    int GetMoney() const { return money; }
+    // Capped at MONEY_MAX; no lower bound, callers check the price first.
+    void AddMoney(int n);
+    void AddWaitSoul(int n) { waitSoul += n; }
+    int GetExp() const { return exp; }
+    void AddExp(int n) { exp += n; }
+    // Pays the current level's cost; called on level-up before the level rises.
+    void ResetExp() { exp -= 5 * socialReturnLevel; }
+    int GetSocialReturnLevel() const { return socialReturnLevel; }
+    void AddSocialReturnLevel() { ++socialReturnLevel; }
+    int GetWeaponLv(WEAPON_TYPE type) const { return weaponLv[type]; }
+    void AddWeaponLv(WEAPON_TYPE type);
+    WEAPON_TYPE GetEquipWeapon() const { return equipWeapon; }
+    void SetEquipWeapon(WEAPON_TYPE type) { equipWeapon = type; }
+    int GetFoodSelectNum(int food) const { return foodSelectNum[food]; }
+    void SetFoodSelectNum(int food, int n) { foodSelectNum[food] = n; }
+    // Clamped to 1 … 5.
+    void AddFoodSelectNum(int food, int delta);
+    FOOD_TYPE GetNowSelectFood() const { return nowSelectFood; }
+    void SetNowSelectFood(FOOD_TYPE food) { nowSelectFood = food; }
+    int GetZukanPage() const { return zukanPage; }
+    int GetDiaryPage() const { return diaryPage; }
+    // d is +1 or -1; encyclopedia pages 1 … 8, diary pages 1 … 4.
+    void AddPage(int d, bool zukan);
+    PAGE_TYPE GetPageType() const { return pageType; }
+    void SetPageType(PAGE_TYPE type) { pageType = type; }
+    int GetDiaryNum() const { return diaryNum; }
+    void AddDiaryNum() { ++diaryNum; }
+    bool GetBgm() const { return bgm; }
+    void SetBgm(bool on) { bgm = on; }
+    bool GetSe() const { return se; }
+    void SetSe(bool on) { se = on; }
+    bool GetPush() const { return push; }
+    void SetPush(bool on) { push = on; }
+    bool GetIsOpenMenu() const { return isOpenMenu; }
+    void SetIsOpenMenu(bool open) { isOpenMenu = open; }
+    bool GetIsWhiteMoney() const { return whiteMoney; }
+    void SetWhiteMoney(bool white) { whiteMoney = white; }
+    bool GetIsEndingSprite() const { return isEndingSprite; }
+    void SetIsEndingSprite(bool shown) { isEndingSprite = shown; }
+    bool GetIsGameMain() const { return isGameMain; }
+    void OnIsGameMain() { isGameMain = true; }
+    void SetStartTime();
+
+    // --- arrival timing ---
+    bool GetCanCreateNeet() const { return canCreateNeet; }
+    void SetCanCreateNeet(bool can) { canCreateNeet = can; }
+    int GetCreateStartTime() const { return createStartTime; }
+    void SetCreateStartTime();
+    int GetCreateTimeMax() const { return createTimeMax; }
+    void SetCreateTimeMax(int seconds) { createTimeMax = seconds; }
+    int GetCreateTiming() const { return createTiming; }
+    void SetCreateTiming(int seconds) { createTiming = seconds; }
+    int GetCreateNeetCount() const { return createNeetCount; }
+    void AddCreateNeetCount() { ++createNeetCount; }
+    // A window's count starts at 1.
+    void ResetCreateNeetCount() { createNeetCount = 1; }
+    void ResetNoNewNeetCount() { noNewNeetCount = 0; }
+    void AddNoNewNeetCount() { ++noNewNeetCount; }
+
+    // --- clock and random: wall-clock whole seconds ---
+    int GetRealTime() const;
+    // Seconds since the main scene was built.
+    int GetTime() const;
+    // Seconds between the last save and this run's start.
+    int GetEndSecond() const;
+    // Seconds since the current arrival window opened.
+    int GetCreateElapsedTime() const;
+    // Read from the store at each call.
+    int GetSaveTime() const;
+    int GetRandom(int a, int b) { return random.GetRandom(a, b); }
+    float GetRandom(float a, float b) { return random.GetRandom(a, b); }
+
+    // Touch rectangle centred on the sprite's position, content size × factors truncated to
+    // whole points; the sprite's own anchor and scale are ignored.
+    engine::Rect GetSpriteRect(engine::Sprite* sprite, float scaleX, float scaleY) const;
+
+private:
+    static GameManager* mySingleton;
+
+    WEAPON_TYPE equipWeapon{};
+    FOOD_TYPE nowSelectFood{};
+    PAGE_TYPE pageType{};
+    CRandom random;
+    engine::SettingsStore* settingsStore{};
+    int startTime{};
+    int createStartTime{};
+    bool isGameMain{};
+    CGameMain* mainScene{};
+    CNeetBase* neets[NEET_SLOTS]{};
+    CSoul* souls[SOUL_SLOTS]{};
+    CEffect* attackEffects[EFFECT_SLOTS]{};
+    CEffect* alphaEffects[EFFECT_SLOTS]{};
+    CMother* motherData{};
+    bool isOpenMenu{};
+    bool canCreateNeet{};
+    int createNeetCount{};
+    int createTimeMax{};
+    int createTiming{};
+    int money{};
+    int foodSelectNum[FOOD_COUNT]{};
+    int zukanPage{};
+    int diaryPage{};
+    int weaponLv[WEAPON_COUNT]{};
+    int socialReturnLevel{};
+    int diaryNum{};
+    int exp{};
+    int waitSoul{};
+    int noNewNeetCount{};
+    bool bgm{};
+    bool se{};
+    bool push{};
+    bool whiteMoney{};
+    bool isEndingSprite{};
+    CHelp* helpPtr{};
+    int createCandidates[TYPE_COUNT]{};
+    int createCandidateNum{};
+    int createWeightSum{};
+    int createRareTier{};
+};

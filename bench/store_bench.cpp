@@ -1,0 +1,72 @@
+// The stored-settings flush the game does on every arrival, removal and defeat: one changed key
+// committed on a store of the game's size (~250 keys), in a temporary folder on the real disk.
+#include "engine/store/SettingsStore.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempStore {
+    std::string dir;
+    std::unique_ptr<engine::SettingsStore> store;
+    std::vector<std::string> keys;
+
+    TempStore() {
+        const char* base = std::getenv("PELKO_BENCH_DIR");  // to time another file system
+        std::string tmpl = (fs::path(base ? base : fs::temp_directory_path().string()) / "pelko-store-bench-XXXXXX").string();
+        if (!mkdtemp(tmpl.data())) std::abort();
+        dir = tmpl;
+        store = std::make_unique<engine::SettingsStore>(dir + "/settings.sqlite");
+        for (int i = 0; i < 250; ++i) {
+            char key[32];
+            std::snprintf(key, sizeof key, "NeetData_%03d_Level", i);
+            keys.emplace_back(key);
+            if (i % 3 == 0)
+                store->setFloatForKey(key, static_cast<float>(i) * 0.37f);
+            else
+                store->setIntegerForKey(key, i * 11);
+        }
+        store->checkpoint();
+    }
+    ~TempStore() {
+        store.reset();
+        fs::remove_all(dir);
+    }
+};
+
+void BM_FlushOneChangedKey(benchmark::State& state) {
+    TempStore t;
+    const char* key = t.keys[137].c_str();
+    int value = 0;
+    for (auto _ : state) {
+        t.store->setIntegerForKey(key, ++value);
+        t.store->flush();
+    }
+}
+BENCHMARK(BM_FlushOneChangedKey)->Unit(benchmark::kMicrosecond);
+
+// Entering the background: commit and checkpoint the WAL with a sync (for scale, not a target).
+void BM_CheckpointOneChangedKey(benchmark::State& state) {
+    TempStore t;
+    const char* key = t.keys[42].c_str();
+    int value = 0;
+    for (auto _ : state) {
+        t.store->setIntegerForKey(key, ++value);
+        t.store->checkpoint();
+    }
+}
+BENCHMARK(BM_CheckpointOneChangedKey)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,49 @@
+# Shared build settings: warnings for our own code and the sanitizer of the configuration.
+set(PELKO_SANITIZE "" CACHE STRING "Sanitizer build: '', 'address' (address + undefined) or 'thread'")
+set_property(CACHE PELKO_SANITIZE PROPERTY STRINGS "" address thread)
+
+set(PELKO_SANITIZE_FLAGS "")
+if(PELKO_SANITIZE STREQUAL "address")
+    set(PELKO_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+elseif(PELKO_SANITIZE STREQUAL "thread")
+    set(PELKO_SANITIZE_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
+elseif(NOT PELKO_SANITIZE STREQUAL "")
+    message(FATAL_ERROR "PELKO_SANITIZE must be '', 'address' or 'thread'")
+endif()
+
+# Every target of ours goes through this: -Werror applies to our sources only, since system
+# headers come in through -isystem and are never warned about.
+function(pelko_target target)
+    target_compile_features(${target} PUBLIC cxx_std_20)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror ${PELKO_SANITIZE_FLAGS})
+    target_link_options(${target} PUBLIC ${PELKO_SANITIZE_FLAGS})
+endfunction()
+
+function(pelko_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
+    pelko_target(${name})
+endfunction()
+
+# A GoogleTest program registered with CTest. LABELS "threads" marks tests that also run under
+# the thread sanitizer.
+function(pelko_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    target_compile_definitions(${name} PRIVATE
+        PELKO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        PELKO_BINARY_DIR="${PROJECT_BINARY_DIR}"
+        PELKO_SHARED_DIR="${PROJECT_SOURCE_DIR}/../shared")
+    pelko_target(${name})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
+endfunction()
+
+function(pelko_bench name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+    pelko_target(${name})
+endfunction()

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "desktop/Script.h"
+
+namespace pelko {
+
+struct HarnessOptions {
+    std::string assets;  // empty: the generated placeholder pack
+    std::string data;    // empty: a temporary folder when headless, else the user's data folder
+    bool headless = false;
+    std::optional<int64_t> epoch;
+    std::optional<uint32_t> seed;
+    std::optional<int> loadDelay;
+    std::string script;
+    int64_t frames = 0;
+    std::string screenshot;
+    std::string dump;
+    int windowWidth = 405;
+    int windowHeight = 720;
+};
+
+// False with a one-line message on bad arguments.
+bool parseArguments(const std::vector<std::string>& args, HarnessOptions& out, std::string& error);
+
+// The headless clock: epoch + the time of every frame tick plus every advance, in integer
+// microseconds, so an hour of frames does not drift as a float sum would.
+class VirtualClock {
+public:
+    explicit VirtualClock(int64_t epochSeconds) : epoch_(epochSeconds) {}
+    void tick() { ++ticks_; }
+    void advance(int64_t microseconds) { advanced_ += microseconds; }
+    int64_t elapsedMicroseconds() const { return ticks_ * 1000000 / 60 + advanced_; }
+    int64_t seconds() const { return epoch_ + elapsedMicroseconds() / 1000000; }
+    int64_t microsecondPart() const { return elapsedMicroseconds() % 1000000; }
+
+private:
+    int64_t epoch_;
+    int64_t ticks_ = 0;
+    int64_t advanced_ = 0;
+};
+
+// Runs the app as the options say; returns the process's exit status.
+int runHarness(const HarnessOptions& options);
+
+}  // namespace pelko

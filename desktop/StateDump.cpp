@@ -1,0 +1,129 @@
+#include "desktop/StateDump.h"
+
+#include "desktop/JsonWriter.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/core/Missing.h"
+#include "engine/core/Renderer.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+#include "engine/store/SettingsStore.h"
+
+namespace pelko {
+namespace {
+
+bool effectivelyVisible(const engine::Node* n) {
+    for (; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return true;
+}
+
+void writeSprites(JsonWriter& j, engine::Scene* scene) {
+    j.beginArray();
+    std::vector<engine::Node*> order;
+    if (scene) engine::collectVisitOrder(scene, order, false);
+    for (engine::Node* n : order) {
+        auto* s = dynamic_cast<engine::Sprite*>(n);
+        if (!s) continue;
+        j.beginObject();
+        j.key("name");
+        j.value(s->getPictureName());
+        j.key("sheet");
+        j.value(s->isSheetFrame());
+        j.key("missing");
+        j.value(s->isMissing());
+        j.key("x");
+        j.value(s->getPositionX());
+        j.key("y");
+        j.value(s->getPositionY());
+        j.key("z");
+        j.value(s->getGlobalZOrder());
+        j.key("w");
+        j.value(s->getContentSize().width);
+        j.key("h");
+        j.value(s->getContentSize().height);
+        j.key("visible");
+        j.value(effectivelyVisible(s));
+        j.key("opacity");
+        j.value(s->getOpacity());
+        j.key("scaleX");
+        j.value(s->getScaleX());
+        j.key("scaleY");
+        j.value(s->getScaleY());
+        j.key("rotation");
+        j.value(s->getRotation());
+        j.key("flipX");
+        j.value(s->isFlippedX());
+        j.key("additive");
+        j.value(s->isAdditive());
+        j.endObject();
+    }
+    j.endArray();
+}
+
+}  // namespace
+
+std::string buildStateDump(const std::vector<std::string>& hostCommands, bool& finite) {
+    engine::Director* d = engine::Director::getInstance();
+    JsonWriter j;
+    j.beginObject();
+    j.key("clock");
+    j.value(static_cast<long long>(engine::Clock::now().seconds));
+    j.key("frame");
+    j.value(static_cast<long long>(d->getFrameCount()));
+    j.key("scene");
+    engine::Scene* scene = d->getRunningScene();
+    j.value(scene && !scene->getName().empty() ? scene->getName() : std::string("none"));
+
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    j.key("audio");
+    j.beginObject();
+    j.key("music");
+    if (audio->getMusicName().empty()) {
+        j.null();
+    } else {
+        j.value(audio->getMusicName());
+    }
+    j.key("musicPlaying");
+    j.value(audio->isBackgroundMusicPlaying());
+    j.key("musicVolume");
+    j.value(audio->getBackgroundMusicVolume());
+    j.key("effectsVolume");
+    j.value(audio->getEffectsVolume());
+    j.key("effects");
+    j.beginArray();
+    for (const auto& e : audio->takePlayedEffects()) j.value(e);
+    j.endArray();
+    j.endObject();
+
+    j.key("host");
+    j.beginArray();
+    for (const auto& c : hostCommands) j.value(c);
+    j.endArray();
+
+    j.key("missing");
+    j.beginArray();
+    for (const auto& m : engine::missingAssets()) j.value(m);
+    j.endArray();
+
+    j.key("store");
+    j.beginObject();
+    for (const auto& e : engine::SettingsStore::getInstance()->entries()) {
+        j.key(e.key);
+        if (e.isReal) {
+            j.value(e.real);
+        } else {
+            j.value(static_cast<long long>(e.integer));
+        }
+    }
+    j.endObject();
+
+    j.key("sprites");
+    writeSprites(j, scene);
+    j.endObject();
+    finite = !j.failed();
+    return j.str();
+}
+
+}  // namespace pelko

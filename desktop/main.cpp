@@ -1,0 +1,16 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "desktop/Harness.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    pelko::HarnessOptions options;
+    std::string error;
+    if (!pelko::parseArguments(args, options, error)) {
+        std::fprintf(stderr, "pelko: %s\n", error.c_str());
+        return 2;
+    }
+    return pelko::runHarness(options);
+}

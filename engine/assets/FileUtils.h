@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+// Search paths and the writable folder. Relative search-path entries are under the resource
+// root; after the entries, the root itself is searched.
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    void setResourceRoot(const std::string& dir);
+    const std::string& getResourceRoot() const { return root_; }
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    const std::vector<std::string>& getSearchPaths() const { return paths_; }
+
+    // Full path of a bare or relative name through the list in order; an absolute path that
+    // exists is itself. "" when not found.
+    std::string fullPathForFilename(const std::string& name) const;
+    bool isFileExist(const std::string& name) const;
+    // Whole file; empty when absent (see fullPathForFilename).
+    std::string getStringFromFile(const std::string& name) const;
+    std::vector<uint8_t> getDataFromFile(const std::string& name) const;
+
+    // Always ends with '/'.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& dir);
+
+private:
+    std::string root_;
+    std::vector<std::string> paths_;
+    std::string writable_;
+    mutable std::unordered_map<std::string, std::string> cache_;
+};
+
+}  // namespace engine

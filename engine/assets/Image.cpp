@@ -1,0 +1,70 @@
+#include "engine/assets/Image.h"
+
+#include <cstdio>
+#include <vector>
+#include <zlib.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+void put32(std::vector<uint8_t>& v, uint32_t x) {
+    v.push_back(static_cast<uint8_t>(x >> 24));
+    v.push_back(static_cast<uint8_t>(x >> 16));
+    v.push_back(static_cast<uint8_t>(x >> 8));
+    v.push_back(static_cast<uint8_t>(x));
+}
+
+void chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
+    put32(out, static_cast<uint32_t>(data.size()));
+    size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    uLong crc = crc32(0L, out.data() + start, static_cast<uInt>(out.size() - start));
+    put32(out, static_cast<uint32_t>(crc));
+}
+
+}  // namespace
+
+bool savePNG(const ImageData& image, const std::string& path) {
+    const size_t w = static_cast<size_t>(image.width), h = static_cast<size_t>(image.height);
+    if (w == 0 || h == 0 || image.rgba.size() != w * h * 4) {
+        log("image", "cannot save %s: no picture", path.c_str());
+        return false;
+    }
+    std::vector<uint8_t> raw;
+    raw.reserve((w * 4 + 1) * h);
+    for (size_t y = 0; y < h; ++y) {
+        raw.push_back(0);  // filter: none
+        raw.insert(raw.end(), image.rgba.begin() + y * w * 4, image.rgba.begin() + (y + 1) * w * 4);
+    }
+    uLongf zsize = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> z(zsize);
+    if (compress2(z.data(), &zsize, raw.data(), static_cast<uLong>(raw.size()), 6) != Z_OK) {
+        log("image", "cannot save %s: compression failed", path.c_str());
+        return false;
+    }
+    z.resize(zsize);
+
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    std::vector<uint8_t> ihdr;
+    put32(ihdr, static_cast<uint32_t>(w));
+    put32(ihdr, static_cast<uint32_t>(h));
+    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA
+    chunk(out, "IHDR", ihdr);
+    chunk(out, "IDAT", z);
+    chunk(out, "IEND", {});
+
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        log("image", "cannot save %s: cannot open the file", path.c_str());
+        return false;
+    }
+    bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+    ok = (std::fclose(f) == 0) && ok;
+    if (!ok) log("image", "cannot save %s: write failed", path.c_str());
+    return ok;
+}
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+#include "engine/assets/TextureCache.h"
+
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Missing.h"
+
+namespace engine {
+
+TextureCache* TextureCache::getInstance() {
+    static TextureCache* cache = new TextureCache();
+    return cache;
+}
+
+TextureCache::~TextureCache() {
+    waitForWorker();
+    removeAllTextures();
+}
+
+Texture2D* TextureCache::makeTexture(const std::string& path, const ImageData& image) {
+    GraphicsBackend* b = Director::getInstance()->getBackend();
+    void* handle = b ? b->createTexture(image) : nullptr;
+    auto* t = new Texture2D(path, image.width, image.height, handle);
+    textures_[path] = t;  // the cache keeps the initial reference
+    return t;
+}
+
+Texture2D* TextureCache::addImage(const std::string& name) {
+    std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    if (path.empty()) {
+        reportMissingAsset(name);
+        return nullptr;
+    }
+    if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+    GraphicsBackend* b = Director::getInstance()->getBackend();
+    ImageData image;
+    if (!b || !b->decodeImage(path, image)) {
+        log("assets", "cannot decode picture %s", path.c_str());
+        reportMissingAsset(name);
+        return nullptr;
+    }
+    return makeTexture(path, image);
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
+    std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    auto it = textures_.find(path);
+    return it == textures_.end() ? nullptr : it->second;
+}
+
+void TextureCache::removeAllTextures() {
+    for (auto& [path, t] : textures_) t->release();
+    textures_.clear();
+}
+
+void TextureCache::addImageAsync(const std::string& name, std::function<void(Texture2D*)> callback) {
+    auto* r = new Request();
+    r->name = name;
+    r->path = FileUtils::getInstance()->fullPathForFilename(name);
+    r->callback = std::move(callback);
+    r->requestFrame = Director::getInstance()->getFrameCount();
+    std::lock_guard<std::mutex> lock(mutex_);
+    r->id = nextId_++;
+    pending_.push_back(r);
+    if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
+    cv_.notify_all();
+}
+
+void TextureCache::workerLoop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        Request* next = nullptr;
+        for (Request* r : pending_)
+            if (!r->decoded) {
+                next = r;
+                break;
+            }
+        if (!next) {
+            if (stop_) return;
+            cv_.wait(lock);
+            continue;
+        }
+        std::string path = next->path;
+        lock.unlock();
+        ImageData image;
+        bool ok = false;
+        GraphicsBackend* b = Director::getInstance()->getBackend();
+        if (!path.empty() && b) ok = b->decodeImage(path, image);
+        lock.lock();
+        next->image = std::move(image);
+        next->ok = ok;
+        next->decoded = true;
+        cv_.notify_all();
+    }
+}
+
+void TextureCache::processAsyncCompletions() {
+    uint64_t frame = Director::getInstance()->getFrameCount();
+    for (;;) {
+        Request* r = nullptr;
+        {
+            std::unique_lock<std::mutex> lock(mutex_);
+            if (pending_.empty()) return;
+            r = pending_.front();
+            if (loadDelayFrames_ > 0) {
+                if (frame - r->requestFrame < static_cast<uint64_t>(loadDelayFrames_)) return;
+                // Replays: the load is due now, so wait for the worker rather than for luck.
+                cv_.wait(lock, [r] { return r->decoded; });
+            } else if (!r->decoded) {
+                return;
+            }
+            pending_.pop_front();
+        }
+        Texture2D* tex = nullptr;
+        if (r->path.empty()) {
+            reportMissingAsset(r->name);
+        } else if (auto it = textures_.find(r->path); it != textures_.end()) {
+            tex = it->second;
+        } else if (r->ok) {
+            tex = makeTexture(r->path, r->image);
+        } else {
+            log("assets", "cannot decode picture %s", r->path.c_str());
+            reportMissingAsset(r->name);
+        }
+        if (r->callback) r->callback(tex);
+        delete r;
+    }
+}
+
+void TextureCache::waitForWorker() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stop_ = true;
+        cv_.notify_all();
+    }
+    if (worker_.joinable()) worker_.join();
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (Request* r : pending_) delete r;
+    pending_.clear();
+    stop_ = false;
+}
+
+}  // namespace engine

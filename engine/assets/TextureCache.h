@@ -1,0 +1,61 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "engine/core/Renderer.h"
+
+namespace engine {
+
+class Texture2D;
+
+// Pictures by resolved path, decoded through the backend. Async loads decode on one worker and
+// complete on the main thread in request order.
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+    ~TextureCache();
+
+    // Name through the search paths (or a full path). Null, logged once, when not found.
+    Texture2D* addImage(const std::string& name);
+    void addImageAsync(const std::string& name, std::function<void(Texture2D*)> callback);
+    Texture2D* getTextureForKey(const std::string& name) const;
+    void removeAllTextures();
+
+    // Replays: an async load completes exactly N frames after it was requested (0 = as soon as
+    // the worker is done). Counted by the director's frames.
+    void setLoadDelayFrames(int frames) { loadDelayFrames_ = frames; }
+    // Called once a frame on the main thread (from the director's loop).
+    void processAsyncCompletions();
+    void waitForWorker();
+
+private:
+    struct Request {
+        uint64_t id;
+        std::string name;
+        std::string path;
+        std::function<void(Texture2D*)> callback;
+        uint64_t requestFrame;
+        bool decoded = false;
+        bool ok = false;
+        ImageData image;
+    };
+    Texture2D* makeTexture(const std::string& path, const ImageData& image);
+    void workerLoop();
+
+    std::map<std::string, Texture2D*> textures_;  // by resolved path, retained
+    std::mutex mutex_;
+    std::condition_variable cv_;
+    std::deque<Request*> pending_;  // in request order
+    std::thread worker_;
+    bool stop_ = false;
+    uint64_t nextId_ = 0;
+    int loadDelayFrames_ = 0;
+};
+
+}  // namespace engine

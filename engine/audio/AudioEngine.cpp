@@ -1,0 +1,70 @@
+#include "engine/audio/AudioEngine.h"
+
+#include <algorithm>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/core/Missing.h"
+
+namespace engine {
+
+AudioEngine* AudioEngine::getInstance() {
+    static AudioEngine instance;
+    return &instance;
+}
+
+std::string AudioEngine::resolve(const char* name) {
+    std::string path = FileUtils::getInstance()->fullPathForFilename(name ? name : "");
+    if (path.empty()) reportMissingAsset(name ? name : "");
+    return path;
+}
+
+void AudioEngine::playBackgroundMusic(const char* name, bool loop) {
+    musicName_ = name ? name : "";
+    std::string path = resolve(name);
+    if (backend_ && !path.empty()) backend_->playMusic(path, loop);
+}
+
+void AudioEngine::stopBackgroundMusic() {
+    musicName_.clear();
+    if (backend_) backend_->stopMusic();
+}
+
+bool AudioEngine::isBackgroundMusicPlaying() const { return backend_ && backend_->isMusicPlaying(); }
+
+void AudioEngine::setBackgroundMusicVolume(float v) {
+    musicVolume_ = std::clamp(v, 0.0f, 1.0f);
+    if (backend_) backend_->setMusicVolume(musicVolume_);
+}
+
+unsigned AudioEngine::playEffect(const char* name) {
+    played_.emplace_back(name ? name : "");
+    std::string path = resolve(name);
+    if (backend_ && !path.empty()) backend_->playEffect(path);
+    return nextEffectId_++;
+}
+
+void AudioEngine::preloadEffect(const char* name) {
+    std::string path = resolve(name);
+    if (backend_ && !path.empty()) backend_->preloadEffect(path);
+}
+
+void AudioEngine::stopAllEffects() {
+    if (backend_) backend_->stopAllEffects();
+}
+
+void AudioEngine::resumeAllEffects() {
+    if (backend_) backend_->resumeAllEffects();
+}
+
+void AudioEngine::setEffectsVolume(float v) {
+    effectsVolume_ = std::clamp(v, 0.0f, 1.0f);
+    if (backend_) backend_->setEffectsVolume(effectsVolume_);
+}
+
+std::vector<std::string> AudioEngine::takePlayedEffects() {
+    std::vector<std::string> out;
+    out.swap(played_);
+    return out;
+}
+
+}  // namespace engine

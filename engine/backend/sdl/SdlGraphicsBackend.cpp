@@ -1,0 +1,427 @@
+#include "engine/backend/sdl/SdlGraphicsBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+#include <unordered_set>
+
+#include "engine/backend/sdl/SdlStats.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kTag = "sdl";
+constexpr float kDefaultDesignW = 640.0f;
+constexpr float kDefaultDesignH = 1136.0f;
+
+// Where design points land in the current render target's pixels.
+struct Placement {
+    float scale = 1.0f;
+    float originX = 0.0f;
+    float originY = 0.0f;
+    float designH = kDefaultDesignH;
+    float pixelRatio = 1.0f;  // render-output pixels per window unit
+};
+
+Size designSize() {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    if (view && view->getDesignResolutionSize().width > 0 && view->getDesignResolutionSize().height > 0)
+        return view->getDesignResolutionSize();
+    return {kDefaultDesignW, kDefaultDesignH};
+}
+
+void initImageLoaders() {
+    // SDL_image loads its codecs on first use; doing it once here keeps that off the workers.
+    static std::once_flag once;
+    std::call_once(once, [] {
+        int want = IMG_INIT_PNG | IMG_INIT_JPG;
+        if ((IMG_Init(want) & want) != want) log(kTag, "picture codecs missing: %s", IMG_GetError());
+    });
+}
+
+SDL_Texture* createTarget(SDL_Renderer* renderer, int w, int h) {
+    SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) log(kTag, "cannot create a %d x %d render target: %s", w, h, SDL_GetError());
+    return t;
+}
+
+bool readPixels(SDL_Renderer* renderer, int w, int h, ImageData& out) {
+    ImageData img;
+    img.width = w;
+    img.height = h;
+    img.rgba.resize(static_cast<size_t>(w) * h * 4);
+    if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, img.rgba.data(), w * 4) != 0) {
+        log(kTag, "cannot read the frame back: %s", SDL_GetError());
+        return false;
+    }
+    out = std::move(img);
+    return true;
+}
+
+}  // namespace
+
+struct SdlGraphicsBackend::Impl {
+    Uint32 subsystem = 0;
+    SDL_Window* window = nullptr;
+    SDL_Surface* surface = nullptr;      // off-screen: what the software renderer is bound to
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* frameTarget = nullptr;  // off-screen: the "window"
+    SDL_Texture* designTarget = nullptr;
+    int designTargetW = 0;
+    int designTargetH = 0;
+    std::unordered_set<SDL_Texture*> textures;
+    std::unordered_set<const void*> reportedUnknown;
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    sdl::FrameRate frameRate;
+
+    ~Impl() {
+        for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
+        if (designTarget) SDL_DestroyTexture(designTarget);
+        if (frameTarget) SDL_DestroyTexture(frameTarget);
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+        if (window) SDL_DestroyWindow(window);
+        if (subsystem) SDL_QuitSubSystem(subsystem);
+    }
+
+    bool known(SDL_Texture* t) {
+        if (textures.count(t)) return true;
+        if (reportedUnknown.insert(t).second) log(kTag, "draw with an unknown texture %p skipped", (void*)t);
+        return false;
+    }
+
+    void flush(SDL_Texture* texture, bool additive) {
+        size_t quads = vertices.size() / 4;
+        if (quads == 0) return;
+        while (indices.size() < quads * 6) {
+            int base = static_cast<int>(indices.size() / 6) * 4;
+            for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+        }
+        SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        if (texture)
+            SDL_SetTextureBlendMode(texture, mode);
+        else
+            SDL_SetRenderDrawBlendMode(renderer, mode);
+        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                           static_cast<int>(quads * 6));
+        vertices.clear();
+    }
+
+    // Consecutive quads of one texture and blend mode go to SDL as one geometry call.
+    size_t draw(const std::vector<DrawCommand>& commands, const Placement& p) {
+        size_t drawn = 0;
+        SDL_Texture* batchTexture = nullptr;
+        bool batchAdditive = false;
+        SDL_Texture* lastKnown = nullptr;
+        vertices.clear();
+        float sx = p.scale * p.pixelRatio;
+        float ox = p.originX * p.pixelRatio;
+        float oy = (p.originY + p.designH * p.scale) * p.pixelRatio;
+        for (const DrawCommand& cmd : commands) {
+            if (cmd.color.a == 0) continue;
+            auto* texture = static_cast<SDL_Texture*>(cmd.texture);
+            if (texture && texture != lastKnown) {
+                if (!known(texture)) continue;
+                lastKnown = texture;
+            }
+            if (!vertices.empty() && (texture != batchTexture || cmd.additive != batchAdditive)) {
+                flush(batchTexture, batchAdditive);
+            }
+            batchTexture = texture;
+            batchAdditive = cmd.additive;
+            SDL_Color c{cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a};
+            for (int i = 0; i < 4; ++i) {
+                // Design y grows up, pixel rows grow down.
+                vertices.push_back(SDL_Vertex{{ox + cmd.pos[i].x * sx, oy - cmd.pos[i].y * sx}, c,
+                                              {cmd.uv[i].x, cmd.uv[i].y}});
+            }
+            ++drawn;
+        }
+        flush(batchTexture, batchAdditive);
+        return drawn;
+    }
+
+    void clear() {
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+    }
+};
+
+std::unique_ptr<SdlGraphicsBackend> SdlGraphicsBackend::createWindowed(const WindowOptions& options) {
+    if (options.width <= 0 || options.height <= 0) {
+        log(kTag, "bad window size %d x %d", options.width, options.height);
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    // Fingers arrive as finger events; the mouse must not be turned into a second touch.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    auto impl = std::make_unique<Impl>();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log(kTag, "cannot start SDL video: %s", SDL_GetError());
+        return nullptr;
+    }
+    impl->subsystem = SDL_INIT_VIDEO;
+    impl->window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                    options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (!impl->window) {
+        log(kTag, "cannot open a window (%s driver): %s", SDL_GetCurrentVideoDriver(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(impl->window, 32, 32);
+    int index = -1;
+    if (!options.renderDriver.empty()) {
+        for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+            SDL_RendererInfo info;
+            if (SDL_GetRenderDriverInfo(i, &info) == 0 && options.renderDriver == info.name) index = i;
+        }
+        if (index < 0) {
+            log(kTag, "no SDL render driver named '%s'", options.renderDriver.c_str());
+            return nullptr;
+        }
+    }
+    Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    impl->renderer = SDL_CreateRenderer(impl->window, index, flags);
+    if (!impl->renderer) {
+        log(kTag, "cannot create a renderer: %s", SDL_GetError());
+        return nullptr;
+    }
+    initImageLoaders();
+    auto backend = std::unique_ptr<SdlGraphicsBackend>(new SdlGraphicsBackend(std::move(impl)));
+    SDL_GetWindowSize(backend->impl_->window, &backend->width_, &backend->height_);
+    return backend;
+}
+
+std::unique_ptr<SdlGraphicsBackend> SdlGraphicsBackend::createOffscreen(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        log(kTag, "bad off-screen size %d x %d", width, height);
+        return nullptr;
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    auto impl = std::make_unique<Impl>();
+    // Events only, so pollEvents works; no video driver is involved.
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) == 0) impl->subsystem = SDL_INIT_EVENTS;
+    impl->surface = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    if (impl->surface) impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
+    if (!impl->renderer) {
+        log(kTag, "cannot create the software renderer: %s", SDL_GetError());
+        return nullptr;
+    }
+    impl->frameTarget = createTarget(impl->renderer, width, height);
+    if (!impl->frameTarget) return nullptr;
+    initImageLoaders();
+    auto backend = std::unique_ptr<SdlGraphicsBackend>(new SdlGraphicsBackend(std::move(impl)));
+    backend->width_ = width;
+    backend->height_ = height;
+    return backend;
+}
+
+SdlGraphicsBackend::SdlGraphicsBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+SdlGraphicsBackend::~SdlGraphicsBackend() = default;
+
+bool SdlGraphicsBackend::isWindowed() const { return impl_->window != nullptr; }
+
+void* SdlGraphicsBackend::sdlRenderer() const { return impl_->renderer; }
+
+std::string SdlGraphicsBackend::rendererName() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(impl_->renderer, &info) != 0) return "";
+    return info.name;
+}
+
+bool SdlGraphicsBackend::isSoftwareRenderer() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(impl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+bool SdlGraphicsBackend::decodeImage(const std::string& path, ImageData& out) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        log(kTag, "cannot decode picture %s: %s", path.c_str(), IMG_GetError());
+        return false;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        log(kTag, "cannot convert picture %s: %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    ImageData img;
+    img.width = rgba->w;
+    img.height = rgba->h;
+    size_t row = static_cast<size_t>(rgba->w) * 4;
+    img.rgba.resize(row * rgba->h);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(img.rgba.data() + row * y, static_cast<const uint8_t*>(rgba->pixels) + rgba->pitch * y, row);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    out = std::move(img);
+    return true;
+}
+
+void* SdlGraphicsBackend::createTexture(const ImageData& image) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+        log(kTag, "cannot make a texture of %d x %d from %zu bytes", image.width, image.height, image.rgba.size());
+        return nullptr;
+    }
+    SDL_Texture* t = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       image.width, image.height);
+    if (!t) {
+        log(kTag, "cannot create a %d x %d texture: %s", image.width, image.height, SDL_GetError());
+        return nullptr;
+    }
+    SDL_UpdateTexture(t, nullptr, image.rgba.data(), image.width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    impl_->textures.insert(t);
+    return t;
+}
+
+void SdlGraphicsBackend::destroyTexture(void* handle) {
+    if (!handle) return;
+    auto* t = static_cast<SDL_Texture*>(handle);
+    if (!impl_->textures.erase(t)) {
+        log(kTag, "destroy of an unknown texture %p ignored", handle);
+        return;
+    }
+    SDL_DestroyTexture(t);
+}
+
+void SdlGraphicsBackend::onViewCreated(const std::string& title) {
+    if (impl_->window) {
+        SDL_SetWindowTitle(impl_->window, title.c_str());
+        SDL_ShowWindow(impl_->window);
+        SDL_GetWindowSize(impl_->window, &width_, &height_);
+    }
+    syncViewFrameSize();
+}
+
+void SdlGraphicsBackend::syncViewFrameSize() {
+    GLView* view = Director::getInstance()->getOpenGLView();
+    if (!view) return;
+    Size frame(static_cast<float>(width_), static_cast<float>(height_));
+    if (!(view->getFrameSize() == frame)) view->setFrameSize(frame.width, frame.height);
+}
+
+void SdlGraphicsBackend::setWindowSize(int width, int height) {
+    if (width <= 0 || height <= 0) {
+        log(kTag, "bad window size %d x %d ignored", width, height);
+        return;
+    }
+    if (impl_->window) {
+        SDL_SetWindowSize(impl_->window, width, height);
+        SDL_GetWindowSize(impl_->window, &width_, &height_);
+    } else {
+        SDL_Texture* t = createTarget(impl_->renderer, width, height);
+        if (!t) return;
+        SDL_DestroyTexture(impl_->frameTarget);
+        impl_->frameTarget = t;
+        width_ = width;
+        height_ = height;
+    }
+    syncViewFrameSize();
+}
+
+Placement windowPlacement(int width, int height, int outputWidth) {
+    Placement p;
+    Size design = designSize();
+    p.designH = design.height;
+    if (GLView* view = Director::getInstance()->getOpenGLView()) {
+        p.scale = view->getScale();
+        p.originX = view->getViewportOrigin().x;
+        p.originY = view->getViewportOrigin().y;
+    } else {
+        p.scale = std::min(width / design.width, height / design.height);
+        p.originX = (width - design.width * p.scale) / 2.0f;
+        p.originY = (height - design.height * p.scale) / 2.0f;
+    }
+    p.pixelRatio = width > 0 ? static_cast<float>(outputWidth) / width : 1.0f;
+    return p;
+}
+
+size_t SdlGraphicsBackend::drawWindow(const std::vector<DrawCommand>& commands) {
+    SDL_SetRenderTarget(impl_->renderer, impl_->frameTarget);
+    int outW = width_, outH = height_;
+    if (impl_->window) SDL_GetRendererOutputSize(impl_->renderer, &outW, &outH);
+    syncViewFrameSize();
+    impl_->clear();
+    size_t drawn = impl_->draw(commands, windowPlacement(width_, height_, outW));
+    if (displayStats_) sdl::drawStats(impl_->renderer, outH, impl_->frameRate.fps(), drawn);
+    return drawn;
+}
+
+void SdlGraphicsBackend::drawFrame(const std::vector<DrawCommand>& commands) {
+    lastCommands_ = commands;
+    impl_->frameRate.tick();
+    lastDrawCount_ = drawWindow(commands);
+    if (impl_->window)
+        SDL_RenderPresent(impl_->renderer);
+    else
+        SDL_RenderFlush(impl_->renderer);
+}
+
+bool SdlGraphicsBackend::readFrame(ImageData& out) {
+    if (!impl_->window) {
+        SDL_SetRenderTarget(impl_->renderer, impl_->frameTarget);
+        return readPixels(impl_->renderer, width_, height_, out);
+    }
+    // A presented back buffer is undefined: draw the frame again, read it, then show it.
+    drawWindow(lastCommands_);
+    int outW = width_, outH = height_;
+    SDL_GetRendererOutputSize(impl_->renderer, &outW, &outH);
+    bool ok = readPixels(impl_->renderer, outW, outH, out);
+    SDL_RenderPresent(impl_->renderer);
+    return ok;
+}
+
+bool SdlGraphicsBackend::renderToImage(const std::vector<DrawCommand>& commands, ImageData& out) {
+    Size design = designSize();
+    int w = static_cast<int>(design.width + 0.5f), h = static_cast<int>(design.height + 0.5f);
+    if (!impl_->designTarget || impl_->designTargetW != w || impl_->designTargetH != h) {
+        if (impl_->designTarget) SDL_DestroyTexture(impl_->designTarget);
+        impl_->designTarget = createTarget(impl_->renderer, w, h);
+        if (!impl_->designTarget) return false;
+        impl_->designTargetW = w;
+        impl_->designTargetH = h;
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(impl_->renderer);
+    SDL_SetRenderTarget(impl_->renderer, impl_->designTarget);
+    impl_->clear();
+    Placement p;
+    p.designH = design.height;
+    impl_->draw(commands, p);
+    bool ok = readPixels(impl_->renderer, w, h, out);
+    SDL_SetRenderTarget(impl_->renderer, previous);
+    return ok;
+}
+
+bool SdlGraphicsBackend::savePng(const ImageData& image, const std::string& path) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+        log(kTag, "cannot save %s: a %d x %d picture needs %d bytes, has %zu", path.c_str(), image.width,
+            image.height, image.width * image.height * 4, image.rgba.size());
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
+                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        log(kTag, "cannot save %s: %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) log(kTag, "cannot save %s: %s", path.c_str(), IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace engine

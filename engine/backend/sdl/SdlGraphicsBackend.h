@@ -1,0 +1,85 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/backend/sdl/TouchMapper.h"
+#include "engine/core/Renderer.h"
+
+namespace engine {
+
+// SDL2 window (or window-less surface), renderer, input and pictures. Draws the design area
+// show-all letterboxed into the window; screenshots render the design area into a target of its
+// own size. Textures belong to this backend: release the texture cache before destroying it.
+class SdlGraphicsBackend : public GraphicsBackend {
+public:
+    struct WindowOptions {
+        int width = 405;
+        int height = 720;
+        std::string renderDriver;  // "" = SDL's default; "software", "opengl", ...
+        bool vsync = false;
+    };
+
+    // A resizable window (hidden until onViewCreated). With no display SDL falls back to its
+    // offscreen video driver. Null, logged, when SDL cannot give a window and renderer.
+    static std::unique_ptr<SdlGraphicsBackend> createWindowed(const WindowOptions& options);
+    static std::unique_ptr<SdlGraphicsBackend> createWindowed() { return createWindowed(WindowOptions{}); }
+    // No window and no video driver: the software renderer on a surface of this "window" size.
+    // Byte-identical output everywhere, so golden pixels can be checked.
+    static std::unique_ptr<SdlGraphicsBackend> createOffscreen(int width = 640, int height = 1136);
+
+    ~SdlGraphicsBackend() override;
+    SdlGraphicsBackend(const SdlGraphicsBackend&) = delete;
+    SdlGraphicsBackend& operator=(const SdlGraphicsBackend&) = delete;
+
+    bool decodeImage(const std::string& path, ImageData& out) override;
+    void* createTexture(const ImageData& image) override;
+    void destroyTexture(void* handle) override;
+    void onViewCreated(const std::string& title) override;
+    void drawFrame(const std::vector<DrawCommand>& commands) override;
+    bool renderToImage(const std::vector<DrawCommand>& commands, ImageData& out) override;
+    bool pollEvents() override;
+    void setDisplayStats(bool on) override { displayStats_ = on; }
+
+    // The whole window (or surface) as last drawn by drawFrame, bars and statistics included.
+    bool readFrame(ImageData& out);
+    // Resizes the window (or the off-screen surface) and the view's frame size with it.
+    void setWindowSize(int width, int height);
+    int windowWidth() const { return width_; }
+    int windowHeight() const { return height_; }
+    bool isWindowed() const;
+    bool isDisplayStats() const { return displayStats_; }
+    // SDL's name of the renderer in use ("opengl", "software", ...).
+    std::string rendererName() const;
+    bool isSoftwareRenderer() const;
+    // Quads drawn by the last drawFrame.
+    size_t lastDrawCount() const { return lastDrawCount_; }
+    // SDL's renderer, for callers that draw with SDL directly (benchmarks).
+    void* sdlRenderer() const;
+
+    // Writes RGBA rows as a PNG file.
+    static bool savePng(const ImageData& image, const std::string& path);
+
+private:
+    struct Impl;
+    explicit SdlGraphicsBackend(std::unique_ptr<Impl> impl);
+    void syncViewFrameSize();
+    // Clears and draws the frame (and statistics) into the window or the off-screen surface.
+    size_t drawWindow(const std::vector<DrawCommand>& commands);
+    void enterBackground();
+    void enterForeground();
+    void handleEvent(const void* event);
+
+    std::unique_ptr<Impl> impl_;
+    int width_ = 0;
+    int height_ = 0;
+    bool displayStats_ = false;
+    size_t lastDrawCount_ = 0;
+    bool background_ = false;
+    bool quit_ = false;
+    TouchMapper touches_;
+    std::vector<DrawCommand> lastCommands_;
+};
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#include "engine/core/Director.h"
+
+#include <algorithm>
+
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+GLView* GLView::create(const std::string& title) {
+    auto* v = new GLView();
+    v->title_ = title;
+    return v;
+}
+
+void GLView::setDesignResolutionSize(float w, float h, ResolutionPolicy) { designSize_ = Size(w, h); }
+
+float GLView::getScale() const {
+    if (designSize_.width <= 0 || designSize_.height <= 0) return 1.0f;
+    return std::min(frameSize_.width / designSize_.width, frameSize_.height / designSize_.height);
+}
+
+Vec2 GLView::getViewportOrigin() const {
+    float s = getScale();
+    return {(frameSize_.width - designSize_.width * s) / 2.0f, (frameSize_.height - designSize_.height * s) / 2.0f};
+}
+
+Vec2 GLView::frameToDesign(float px, float py) const {
+    float s = getScale();
+    Vec2 o = getViewportOrigin();
+    return {(px - o.x) / s, designSize_.height - (py - o.y) / s};
+}
+
+Director* Director::getInstance() {
+    // Never destroyed: nodes released during static destruction still reach the scheduler.
+    static Director* director = new Director();
+    return director;
+}
+
+void Director::setOpenGLView(GLView* view) {
+    view_.reset(view);
+    if (view_ && backend_) backend_->onViewCreated(view_->getTitle());
+}
+
+void Director::setDisplayStats(bool on) {
+    displayStats_ = on;
+    if (backend_) backend_->setDisplayStats(on);
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene || running_) return;
+    scene->retain();
+    running_ = scene;
+    running_->onEnter();
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (!running_) {
+        runWithScene(scene);
+        return;
+    }
+    scene->retain();
+    if (next_) next_->release();
+    next_ = scene;
+}
+
+void Director::applyPendingScene() {
+    if (!next_) return;
+    Scene* old = running_;
+    running_ = next_;
+    next_ = nullptr;
+    if (old) {
+        old->onExit();
+        old->cleanup();
+    }
+    // Later phases of a touch that began on the old scene go nowhere.
+    dispatcher_.forgetActiveTouches();
+    if (old) old->release();
+    running_->onEnter();
+}
+
+Size Director::getVisibleSize() const {
+    return view_ ? view_->getDesignResolutionSize() : Size(640, 1136);
+}
+
+Vec2 Director::getVisibleOrigin() const { return Vec2(0, 0); }
+
+void Director::mainLoop(float dt) {
+    if (ended_ || !animating_) return;
+    lastDt_ = dt;
+    scheduler_.runMainThreadQueue();
+    TextureCache::getInstance()->processAsyncCompletions();
+    applyPendingScene();
+    scheduler_.update(dt);
+    if (ended_) {
+        AutoreleasePool::getInstance().drain();
+        ++frames_;
+        return;
+    }
+    collectDrawCommands(running_, lastCommands_);
+    if (backend_) backend_->drawFrame(lastCommands_);
+    std::vector<std::function<void()>> after;
+    after.swap(afterDraw_);
+    for (auto& fn : after) fn();
+    AutoreleasePool::getInstance().drain();
+    ++frames_;
+}
+
+bool Director::renderToImage(ImageData& out) {
+    std::vector<DrawCommand> cmds;
+    collectDrawCommands(running_, cmds);
+    return backend_ && backend_->renderToImage(cmds, out);
+}
+
+void Director::purge() {
+    if (next_) {
+        next_->release();
+        next_ = nullptr;
+    }
+    if (running_) {
+        running_->onExit();
+        running_->cleanup();
+        Scene* s = running_;
+        running_ = nullptr;
+        s->release();
+    }
+    dispatcher_.removeAllEventListeners();
+    scheduler_.runMainThreadQueue();
+    AutoreleasePool::getInstance().drain();
+    TextureCache::getInstance()->waitForWorker();
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
+    TextureCache::getInstance()->removeAllTextures();
+    ended_ = false;
+    animating_ = true;
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Renderer.h"
+#include "engine/core/Scheduler.h"
+#include "engine/core/Types.h"
+
+namespace engine {
+
+class Scene;
+
+enum class ResolutionPolicy { SHOW_ALL };
+
+// The render view: its title, the frame (window) size and the design resolution.
+class GLView {
+public:
+    static GLView* create(const std::string& title);
+    const std::string& getTitle() const { return title_; }
+    void setFrameSize(float w, float h) { frameSize_ = Size(w, h); }
+    const Size& getFrameSize() const { return frameSize_; }
+    void setDesignResolutionSize(float w, float h, ResolutionPolicy policy);
+    const Size& getDesignResolutionSize() const { return designSize_; }
+    // Show-all: the design area scaled to fit the frame, centred (letterboxed).
+    float getScale() const;
+    Vec2 getViewportOrigin() const;
+    // Frame pixels (origin top left) to design points (origin bottom left).
+    Vec2 frameToDesign(float px, float py) const;
+
+private:
+    std::string title_;
+    Size frameSize_{640, 1136};
+    Size designSize_{640, 1136};
+};
+
+class Director {
+public:
+    static Director* getInstance();
+
+    GLView* getOpenGLView() const { return view_.get(); }
+    void setOpenGLView(GLView* view);
+    void setDisplayStats(bool on);
+    bool isDisplayStats() const { return displayStats_; }
+    void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
+    double getAnimationInterval() const { return animationInterval_; }
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+
+    void runWithScene(Scene* scene);
+    // Takes effect at the start of the next frame.
+    void replaceScene(Scene* scene);
+    Scene* getRunningScene() const { return running_; }
+    void end() { ended_ = true; }
+    bool isEnded() const { return ended_; }
+
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+
+    Scheduler* getScheduler() { return &scheduler_; }
+    EventDispatcher* getEventDispatcher() { return &dispatcher_; }
+
+    void setBackend(GraphicsBackend* backend) { backend_ = backend; }
+    GraphicsBackend* getBackend() const { return backend_; }
+
+    // One frame: main-thread queue, scene switch, scheduler, draw, after-draw commands, pool.
+    void mainLoop(float dt);
+    uint64_t getFrameCount() const { return frames_; }
+    float getDeltaTime() const { return lastDt_; }
+    // A command run after the next frame has been drawn (frame capture).
+    void addAfterDrawCommand(std::function<void()> fn) { afterDraw_.push_back(std::move(fn)); }
+    const std::vector<DrawCommand>& getLastCommands() const { return lastCommands_; }
+    // Render the current scene into a design-size picture (screenshots, capture).
+    bool renderToImage(ImageData& out);
+
+    // Tear everything down: the scene, listeners, scheduled work and the pool (end of process).
+    void purge();
+
+private:
+    Director() = default;
+    void applyPendingScene();
+
+    std::unique_ptr<GLView> view_;
+    bool displayStats_ = false;
+    double animationInterval_ = 1.0 / 60.0;
+    bool animating_ = true;
+    bool ended_ = false;
+    Scene* running_ = nullptr;
+    Scene* next_ = nullptr;
+    Scheduler scheduler_;
+    EventDispatcher dispatcher_;
+    GraphicsBackend* backend_ = nullptr;
+    uint64_t frames_ = 0;
+    float lastDt_ = 0.0f;
+    std::vector<std::function<void()>> afterDraw_;
+    std::vector<DrawCommand> lastCommands_;
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/core/Types.h"
+
+namespace engine {
+
+class Node;
+class Scene;
+
+struct ImageData {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;  // width × height × 4, rows from the top; empty when only the size was read
+};
+
+// One quad in design points. Corners: bottom left, bottom right, top right, top left;
+// uv in texture coordinates 0 … 1 from the texture's top left.
+struct DrawCommand {
+    const Node* node = nullptr;
+    void* texture = nullptr;  // null: a plain colour quad
+    Vec2 pos[4];
+    Vec2 uv[4];
+    Color4B color;  // tint with the final opacity in a
+    bool additive = false;
+};
+
+// What a platform provides to draw. The null backend draws nothing but reads real picture sizes.
+class GraphicsBackend {
+public:
+    virtual ~GraphicsBackend() = default;
+    // May run on a worker thread: decode a picture file (the null backend may read only its size).
+    virtual bool decodeImage(const std::string& path, ImageData& out) = 0;
+    // Main thread: a texture from decoded data; returns the backend's handle (may be null).
+    virtual void* createTexture(const ImageData& image) = 0;
+    virtual void destroyTexture(void* handle) = 0;
+    // The render view was created (the window opens here on a desktop).
+    virtual void onViewCreated(const std::string& /*title*/) {}
+    // Draw one frame of commands in order and present it.
+    virtual void drawFrame(const std::vector<DrawCommand>& commands) = 0;
+    // Render the last frame's commands into a 640 × 1136 (design size) picture. False if this
+    // backend cannot render.
+    virtual bool renderToImage(const std::vector<DrawCommand>& commands, ImageData& out) = 0;
+    // Pump platform events; false when the user closed the window.
+    virtual bool pollEvents() { return true; }
+    virtual void setDisplayStats(bool /*on*/) {}
+};
+
+// Visits the scene: every visible drawable node in global z-order, ties in scene-graph order.
+void collectDrawCommands(Scene* scene, std::vector<DrawCommand>& out);
+// The same visit order, nodes only (touch dispatch uses it reversed).
+void collectVisitOrder(Node* root, std::vector<Node*>& out, bool drawableOnly);
+
+}  // namespace engine

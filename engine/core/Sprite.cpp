@@ -1,0 +1,84 @@
+#include "engine/core/Sprite.h"
+
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/core/Missing.h"
+
+namespace engine {
+
+Sprite* Sprite::create() { return createNode<Sprite>(); }
+
+Sprite* Sprite::create(const std::string& name) {
+    auto* s = new Sprite();
+    if (s->initWithName(name)) {
+        s->autorelease();
+        return s;
+    }
+    delete s;
+    return nullptr;
+}
+
+Sprite* Sprite::createWithSpriteFrameName(const std::string& frameName) {
+    Sprite* s = create();
+    if (s) s->setSpriteFrame(frameName);
+    return s;
+}
+
+bool Sprite::init() {
+    anchor_ = Vec2(0.5f, 0.5f);
+    return true;
+}
+
+bool Sprite::initWithName(const std::string& name) {
+    init();
+    apply(name, false);
+    return true;
+}
+
+Sprite::~Sprite() { setTextureObject(nullptr); }
+
+void Sprite::setTexture(const std::string& name) { apply(name, false); }
+
+void Sprite::setSpriteFrame(const std::string& frameName) { apply(frameName, true); }
+
+void Sprite::setTextureObject(Texture2D* tex) {
+    if (tex) tex->retain();
+    if (texture_) texture_->release();
+    texture_ = tex;
+}
+
+bool Sprite::apply(const std::string& name, bool framesOnly) {
+    pictureName_ = name;
+    if (const SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
+        setTextureObject(f->texture);
+        textureRect_ = f->rect;
+        rotated_ = f->rotated;
+        trimmedSize_ = Size(f->rect.size.x, f->rect.size.y);
+        offset_ = f->offset;
+        setContentSize(f->originalSize);
+        isSheetFrame_ = true;
+        missing_ = false;
+        return true;
+    }
+    isSheetFrame_ = false;
+    rotated_ = false;
+    offset_ = Vec2();
+    Texture2D* tex = nullptr;
+    if (framesOnly) {
+        reportMissingAsset(name);
+    } else {
+        // Reports a name that resolves to nothing.
+        tex = TextureCache::getInstance()->addImage(name);
+    }
+    setTextureObject(tex);
+    missing_ = tex == nullptr;
+    float w = tex ? static_cast<float>(tex->getPixelsWide()) : 0.0f;
+    float h = tex ? static_cast<float>(tex->getPixelsHigh()) : 0.0f;
+    textureRect_ = Rect(0, 0, w, h);
+    trimmedSize_ = Size(w, h);
+    setContentSize(Size(w, h));
+    return tex != nullptr;
+}
+
+}  // namespace engine

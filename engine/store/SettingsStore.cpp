@@ -1,0 +1,584 @@
+#include "engine/store/SettingsStore.h"
+
+#include "engine/assets/FileUtils.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string_view>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTag = "store";
+// The files SQLite keeps beside the database; they belong to it and move with it.
+constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
+
+struct Value {
+    bool isReal = false;
+    int64_t integer = 0;
+    double real = 0.0;
+
+    bool sameAs(const Value& o) const {
+        if (isReal != o.isReal) return false;
+        if (!isReal) return integer == o.integer;
+        return std::memcmp(&real, &o.real, sizeof real) == 0;  // -0.0 ≠ 0.0; a NaN is itself
+    }
+};
+
+// A statement for one use (open-time checks); finalized when it goes out of scope.
+class Query {
+public:
+    Query(sqlite3* db, const char* sql) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+    ~Query() { sqlite3_finalize(stmt_); }
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+    // SQLITE_ROW, SQLITE_DONE or the error (of the prepare, if that failed).
+    int step() {
+        if (rc_ == SQLITE_OK || rc_ == SQLITE_ROW) rc_ = sqlite3_step(stmt_);
+        return rc_;
+    }
+    std::string text(int col) const {
+        const unsigned char* t = sqlite3_column_text(stmt_, col);
+        return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(stmt_, col)) : "";
+    }
+    int64_t integer(int col) const { return sqlite3_column_int64(stmt_, col); }
+    sqlite3_stmt* get() const { return stmt_; }
+
+private:
+    sqlite3_stmt* stmt_ = nullptr;
+    int rc_ = SQLITE_OK;
+};
+
+enum class Opened { Store, NotStore, Failed };
+
+// Errors of the moment (locks, I/O, permissions, memory) say nothing about the file's content:
+// such a file is never moved aside. Anything else met while reading it means it is no store.
+bool isTransient(int rc) {
+    switch (rc & 0xff) {
+    case SQLITE_BUSY: case SQLITE_LOCKED: case SQLITE_NOMEM: case SQLITE_READONLY:
+    case SQLITE_INTERRUPT: case SQLITE_IOERR: case SQLITE_FULL: case SQLITE_CANTOPEN:
+    case SQLITE_PROTOCOL: case SQLITE_PERM: case SQLITE_AUTH: case SQLITE_ABORT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+enum class Affinity { Integer, Text, Blob, Real, Numeric };
+
+// SQLite's rules for a declared column type (section 3.1 of "Datatypes In SQLite").
+Affinity affinityOf(std::string type) {
+    for (char& c : type) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    auto has = [&](const char* s) { return type.find(s) != std::string::npos; };
+    if (has("INT")) return Affinity::Integer;
+    if (has("CHAR") || has("CLOB") || has("TEXT")) return Affinity::Text;
+    if (type.empty() || has("BLOB")) return Affinity::Blob;
+    if (has("REAL") || has("FLOA") || has("DOUB")) return Affinity::Real;
+    return Affinity::Numeric;
+}
+
+// SQLite cannot hold a NaN as REAL (it becomes NULL), so a NaN float is kept as the 4 bytes of
+// its bit pattern, little-endian; this is the only BLOB the store writes or reads.
+void nanToBytes(float f, unsigned char out[4]) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(bits >> (8 * i));
+}
+
+bool bytesToNan(const void* data, int size, float& out) {
+    if (size != 4) return false;
+    const auto* b = static_cast<const unsigned char*>(data);
+    uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(b[i]) << (8 * i);
+    std::memcpy(&out, &bits, 4);
+    return std::isnan(out);
+}
+
+// A number written as text by a tool: "42" is an integer, "2.5" a real; anything else is not.
+bool parseNumber(std::string_view s, Value& out) {
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+    if (s.empty()) return false;
+    const char* end = s.data() + s.size();
+    int64_t i = 0;
+    auto ri = std::from_chars(s.data(), end, i);
+    if (ri.ec == std::errc() && ri.ptr == end) {
+        out = Value{false, i, 0.0};
+        return true;
+    }
+    double d = 0.0;
+    auto rd = std::from_chars(s.data(), end, d);
+    if (rd.ec == std::errc() && rd.ptr == end) {
+        out = Value{true, 0, d};
+        return true;
+    }
+    return false;
+}
+
+bool pathExists(const std::string& p) {
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+}
+
+enum class Move { Done, Taken, Failed };
+
+// Renames without ever replacing an existing file: a hard link fails on an existing name
+// atomically; where the file system has no hard links, check then rename.
+Move moveNoReplace(const std::string& from, const std::string& to, std::string& err) {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        if (::unlink(from.c_str()) == 0) return Move::Done;
+        err = std::strerror(errno);
+        ::unlink(to.c_str());
+        return Move::Failed;
+    }
+    if (errno == EEXIST) return Move::Taken;
+    if (pathExists(to)) return Move::Taken;
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (!ec) return Move::Done;
+    err = ec.message();
+    return Move::Failed;
+}
+
+SettingsStore* s_instance = nullptr;
+
+}  // namespace
+
+struct SettingsStore::Impl {
+    std::string path;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    bool inTransaction = false;
+    // A write or commit failed: memory holds values the file may lack. Logged once; the next
+    // write or flush rewrites every value.
+    bool resync = false;
+    std::map<std::string, Value, std::less<>> values;
+
+    void open();
+    Opened tryOpen(std::string& why);
+    Opened checkAndLoad(std::string& why);
+    bool setUp(std::string& why);
+    std::string moveAside();
+    void close();
+
+    const Value* find(const char* key) const {
+        if (!key) return nullptr;
+        auto it = values.find(std::string_view(key));
+        return it == values.end() ? nullptr : &it->second;
+    }
+    void set(const char* key, const Value& v);
+    bool ensureTransaction();
+    bool write(const char* key, const Value& v);
+    bool writeAll();
+    void failed(const char* what);
+    void flush();
+    void checkpoint();
+};
+
+Opened SettingsStore::Impl::tryOpen(std::string& why) {
+    // A file that is neither empty nor SQLite is judged without SQLite, which would open a -wal
+    // lying beside it and rewrite the -shm.
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        char head[16];
+        size_t n = std::fread(head, 1, sizeof head, f);
+        std::fclose(f);
+        if (n > 0 && (n < sizeof head || std::memcmp(head, "SQLite format 3", sizeof head) != 0)) {
+            why = "not an SQLite file";
+            return Opened::NotStore;
+        }
+    }
+    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        return Opened::Failed;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 250);
+    // Until the file is known to be a store, nothing may change it: no checkpoint on close.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    Opened r = checkAndLoad(why);
+    if (r != Opened::Store) values.clear();
+    return r;
+}
+
+// Reads only. A Store has the table (or no schema at all: a new file) and its rows in `values`.
+Opened SettingsStore::Impl::checkAndLoad(std::string& why) {
+    auto error = [&](int rc) {
+        why = sqlite3_errmsg(db);
+        return isTransient(rc) ? Opened::Failed : Opened::NotStore;
+    };
+    {
+        Query check(db, "PRAGMA quick_check(1)");
+        int rc = check.step();
+        if (rc != SQLITE_ROW) return error(rc);
+        std::string verdict = check.text(0);
+        if (verdict != "ok") {
+            why = "damaged: " + verdict;
+            return Opened::NotStore;
+        }
+    }
+    bool anyObject = false;
+    {
+        Query schema(db, "SELECT type, name, rootpage FROM sqlite_master");
+        bool table = false;
+        int rc;
+        while ((rc = schema.step()) == SQLITE_ROW) {
+            anyObject = true;
+            if (sqlite3_stricmp(schema.text(1).c_str(), "settings") != 0) continue;
+            if (schema.text(0) != "table" || schema.integer(2) <= 0) {
+                why = "'settings' is a " + schema.text(0) + ", not a table";
+                return Opened::NotStore;
+            }
+            table = true;
+        }
+        if (rc != SQLITE_DONE) return error(rc);
+        if (!anyObject) return Opened::Store;  // empty or new file: the table is created next
+        if (!table) {
+            why = "no table 'settings'";
+            return Opened::NotStore;
+        }
+    }
+    {
+        // Exactly (key, value); key the primary key with text (or no) affinity, value with no
+        // affinity, so that SQLite stores what is bound (REAL stays REAL, -0.0 stays -0.0).
+        Query info(db, "PRAGMA table_info(settings)");
+        int columns = 0;
+        bool key = false, value = false;
+        int rc;
+        while ((rc = info.step()) == SQLITE_ROW) {
+            ++columns;
+            std::string name = info.text(1);
+            Affinity a = affinityOf(info.text(2));
+            int64_t pk = info.integer(5);
+            if (sqlite3_stricmp(name.c_str(), "key") == 0)
+                key = pk == 1 && (a == Affinity::Text || a == Affinity::Blob);
+            else if (sqlite3_stricmp(name.c_str(), "value") == 0)
+                value = pk == 0 && a == Affinity::Blob;
+        }
+        if (rc != SQLITE_DONE) return error(rc);
+        if (columns != 2 || !key || !value) {
+            why = "table 'settings' is not (key TEXT PRIMARY KEY, value)";
+            return Opened::NotStore;
+        }
+    }
+    Query rows(db, "SELECT key, value FROM settings");
+    int rc;
+    while ((rc = rows.step()) == SQLITE_ROW) {
+        sqlite3_stmt* s = rows.get();
+        if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
+            engine::log(kTag, "%s: ignored a row whose key is not text", path.c_str());
+            continue;
+        }
+        std::string key = rows.text(0);
+        Value v;
+        bool ok = true;
+        const char* kind = "";
+        switch (sqlite3_column_type(s, 1)) {
+        case SQLITE_INTEGER:
+            v = Value{false, sqlite3_column_int64(s, 1), 0.0};
+            break;
+        case SQLITE_FLOAT:
+            v = Value{true, 0, sqlite3_column_double(s, 1)};
+            break;
+        case SQLITE_TEXT:
+            ok = parseNumber(rows.text(1), v);
+            kind = "text";
+            break;
+        case SQLITE_BLOB: {
+            float f;
+            ok = bytesToNan(sqlite3_column_blob(s, 1), sqlite3_column_bytes(s, 1), f);
+            v = Value{true, 0, static_cast<double>(f)};
+            kind = "a blob";
+            break;
+        }
+        default:
+            ok = false;
+            kind = "null";
+            break;
+        }
+        if (!ok) {
+            engine::log(kTag, "%s: ignored key \"%s\": its value is %s, not a number", path.c_str(), key.c_str(),
+                        kind);
+            continue;
+        }
+        values.emplace(std::move(key), v);
+    }
+    if (rc != SQLITE_DONE) return error(rc);
+    return Opened::Store;
+}
+
+bool SettingsStore::Impl::setUp(std::string& why) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    {
+        Query mode(db, "PRAGMA journal_mode=WAL");
+        int rc = mode.step();
+        if (rc != SQLITE_ROW) {
+            why = sqlite3_errmsg(db);
+            return false;
+        }
+        std::string m = mode.text(0);
+        if (m != "wal") engine::log(kTag, "%s: journal mode is %s, not wal", path.c_str(), m.c_str());
+    }
+    const char* setup =
+        "PRAGMA synchronous=NORMAL;"
+        "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);";
+    if (sqlite3_exec(db, setup, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(db);
+        return false;
+    }
+    auto prepare = [&](const char* sql, sqlite3_stmt** out) {
+        return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
+    };
+    if (!prepare("INSERT INTO settings(key, value) VALUES(?1, ?2) "
+                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                 &upsert) ||
+        !prepare("BEGIN", &begin) || !prepare("COMMIT", &commit)) {
+        why = sqlite3_errmsg(db);
+        return false;
+    }
+    return true;
+}
+
+// Moves the file and its companions to "<path>.corrupt-<time>[.<n>]" (+ the same suffixes).
+// Returns the new name of the file, or "" when it could not be moved.
+std::string SettingsStore::Impl::moveAside() {
+    const std::string base = path + ".corrupt-" + std::to_string(Clock::now().seconds);
+    for (int n = 0; n < 1000; ++n) {
+        const std::string aside = n == 0 ? base : base + "." + std::to_string(n);
+        bool taken = pathExists(aside);
+        for (const char* c : kCompanions) taken = taken || pathExists(aside + c);
+        if (taken) continue;
+        std::string err;
+        Move m = moveNoReplace(path, aside, err);
+        if (m == Move::Taken) continue;
+        if (m == Move::Failed) {
+            engine::log(kTag, "%s: cannot move it to %s: %s", path.c_str(), aside.c_str(), err.c_str());
+            return "";
+        }
+        for (const char* c : kCompanions) {
+            if (!pathExists(path + c)) continue;
+            // A companion left behind would be read into the new store: better no store at all.
+            if (moveNoReplace(path + c, aside + c, err) != Move::Done) {
+                engine::log(kTag, "%s%s: cannot move it to %s%s: %s", path.c_str(), c, aside.c_str(), c,
+                            err.c_str());
+                return "";
+            }
+        }
+        return aside;
+    }
+    engine::log(kTag, "%s: no free name to move it aside", path.c_str());
+    return "";
+}
+
+void SettingsStore::Impl::open() {
+    std::string why;
+    Opened r = tryOpen(why);
+    if (r == Opened::NotStore) {
+        close();
+        std::string aside = moveAside();
+        if (aside.empty()) {
+            engine::log(kTag, "%s is not a readable store (%s) and stays where it is; settings are kept in memory only",
+                        path.c_str(), why.c_str());
+            return;
+        }
+        engine::log(kTag, "%s is not a readable store (%s): moved aside to %s; a new store starts", path.c_str(),
+                    why.c_str(), aside.c_str());
+        r = tryOpen(why);
+    }
+    if (r == Opened::Store && setUp(why)) return;
+    engine::log(kTag, "%s: cannot open the store (%s); settings are kept in memory only", path.c_str(), why.c_str());
+    close();
+}
+
+void SettingsStore::Impl::close() {
+    sqlite3_finalize(upsert);
+    sqlite3_finalize(begin);
+    sqlite3_finalize(commit);
+    upsert = begin = commit = nullptr;
+    if (db) sqlite3_close(db);
+    db = nullptr;
+    inTransaction = false;
+}
+
+void SettingsStore::Impl::failed(const char* what) {
+    if (!resync)
+        engine::log(kTag, "%s: %s failed (%s); values are kept in memory and written again later", path.c_str(),
+                    what, sqlite3_errmsg(db));
+    resync = true;
+    // Whatever the transaction held is rewritten from memory in a new one (a transaction that met
+    // a lock may hold a stale snapshot and could never commit).
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    inTransaction = false;
+}
+
+bool SettingsStore::Impl::ensureTransaction() {
+    if (inTransaction) return true;
+    int rc = sqlite3_step(begin);
+    sqlite3_reset(begin);
+    if (rc != SQLITE_DONE) {
+        failed("BEGIN");
+        return false;
+    }
+    inTransaction = true;
+    return true;
+}
+
+bool SettingsStore::Impl::write(const char* key, const Value& v) {
+    sqlite3_bind_text(upsert, 1, key, -1, SQLITE_STATIC);
+    if (!v.isReal) {
+        sqlite3_bind_int64(upsert, 2, v.integer);
+    } else if (!std::isnan(v.real)) {
+        sqlite3_bind_double(upsert, 2, v.real);
+    } else {
+        unsigned char bytes[4];
+        nanToBytes(static_cast<float>(v.real), bytes);
+        sqlite3_bind_blob(upsert, 2, bytes, 4, SQLITE_TRANSIENT);
+    }
+    int rc = sqlite3_step(upsert);
+    sqlite3_reset(upsert);
+    sqlite3_clear_bindings(upsert);
+    if (rc != SQLITE_DONE) {
+        failed("write");
+        return false;
+    }
+    return true;
+}
+
+bool SettingsStore::Impl::writeAll() {
+    for (const auto& [key, v] : values)
+        if (!write(key.c_str(), v)) return false;
+    resync = false;
+    return true;
+}
+
+void SettingsStore::Impl::set(const char* key, const Value& v) {
+    if (!key) {
+        engine::log(kTag, "set with a null key ignored");
+        return;
+    }
+    auto it = values.find(std::string_view(key));
+    if (it != values.end()) {
+        if (it->second.sameAs(v)) return;
+        it->second = v;
+    } else {
+        values.emplace(key, v);
+    }
+    if (!db || !ensureTransaction()) return;
+    if (resync)
+        writeAll();
+    else
+        write(key, v);
+}
+
+void SettingsStore::Impl::flush() {
+    if (!db) return;
+    if (resync && !(ensureTransaction() && writeAll())) return;
+    if (!inTransaction) return;
+    int rc = sqlite3_step(commit);
+    sqlite3_reset(commit);
+    if (rc != SQLITE_DONE) {
+        failed("commit");
+        return;
+    }
+    inTransaction = false;
+}
+
+void SettingsStore::Impl::checkpoint() {
+    flush();
+    if (!db) return;
+    // With synchronous=NORMAL a checkpoint syncs the WAL before and the database after copying.
+    int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK) engine::log(kTag, "%s: checkpoint failed (%s)", path.c_str(), sqlite3_errmsg(db));
+}
+
+SettingsStore* SettingsStore::getInstance() {
+    if (!s_instance) {
+        std::string dir = FileUtils::getInstance()->getWritablePath();
+        std::error_code ec;
+        fs::create_directories(dir, ec);
+        if (ec) engine::log(kTag, "cannot create %s: %s", dir.c_str(), ec.message().c_str());
+        s_instance = new SettingsStore(dir + "settings.sqlite");
+    }
+    return s_instance;
+}
+
+void SettingsStore::destroyInstance() {
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+SettingsStore::SettingsStore(const std::string& path) : impl_(std::make_unique<Impl>()), path_(path) {
+    impl_->path = path;
+    impl_->open();
+}
+
+SettingsStore::~SettingsStore() {
+    impl_->flush();
+    impl_->close();
+}
+
+int SettingsStore::getIntegerForKey(const char* key, int defaultValue) const {
+    const Value* v = impl_->find(key);
+    if (!v) return defaultValue;
+    if (!v->isReal) return static_cast<int>(std::clamp<int64_t>(v->integer, INT_MIN, INT_MAX));
+    if (std::isnan(v->real)) return defaultValue;
+    if (v->real >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (v->real <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(v->real);
+}
+
+bool SettingsStore::getBoolForKey(const char* key, bool defaultValue) const {
+    const Value* v = impl_->find(key);
+    if (!v) return defaultValue;
+    if (!v->isReal) return v->integer != 0;
+    if (std::isnan(v->real)) return defaultValue;
+    return v->real != 0.0;
+}
+
+float SettingsStore::getFloatForKey(const char* key, float defaultValue) const {
+    const Value* v = impl_->find(key);
+    if (!v) return defaultValue;
+    return v->isReal ? static_cast<float>(v->real) : static_cast<float>(v->integer);
+}
+
+void SettingsStore::setIntegerForKey(const char* key, int value) { impl_->set(key, Value{false, value, 0.0}); }
+
+void SettingsStore::setBoolForKey(const char* key, bool value) { impl_->set(key, Value{false, value ? 1 : 0, 0.0}); }
+
+void SettingsStore::setFloatForKey(const char* key, float value) {
+    impl_->set(key, Value{true, 0, static_cast<double>(value)});
+}
+
+bool SettingsStore::hasKey(const char* key) const { return impl_->find(key) != nullptr; }
+
+void SettingsStore::flush() { impl_->flush(); }
+
+void SettingsStore::checkpoint() { impl_->checkpoint(); }
+
+std::vector<SettingsStore::Entry> SettingsStore::entries() const {
+    std::vector<Entry> out;
+    out.reserve(impl_->values.size());
+    for (const auto& [key, v] : impl_->values) out.push_back(Entry{key, v.isReal, v.integer, v.real});
+    return out;
+}
+
+}  // namespace engine

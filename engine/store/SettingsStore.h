@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The stored-settings service: a flat key → int / bool / float map on SQLite. Reads come from
+// memory; writes go to memory and to the open transaction at once; flush() commits.
+class SettingsStore {
+public:
+    // The store of the writable folder ("settings.sqlite"), opened on first use.
+    static SettingsStore* getInstance();
+    // Closes the shared store (flushing it); the next getInstance() opens it again.
+    static void destroyInstance();
+
+    explicit SettingsStore(const std::string& path);
+    ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    int getIntegerForKey(const char* key, int defaultValue = 0) const;
+    bool getBoolForKey(const char* key, bool defaultValue = false) const;
+    float getFloatForKey(const char* key, float defaultValue = 0.0f) const;
+    void setIntegerForKey(const char* key, int value);
+    void setBoolForKey(const char* key, bool value);
+    void setFloatForKey(const char* key, float value);
+    bool hasKey(const char* key) const;
+
+    void flush();
+    // Commit and checkpoint the WAL with a sync (entering the background).
+    void checkpoint();
+
+    struct Entry {
+        std::string key;
+        bool isReal = false;
+        int64_t integer = 0;
+        double real = 0.0;
+    };
+    // Every key and value, sorted by key.
+    std::vector<Entry> entries() const;
+    const std::string& getPath() const { return path_; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string path_;
+};
+
+}  // namespace engine

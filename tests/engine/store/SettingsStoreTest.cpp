@@ -1,0 +1,396 @@
+#include "engine/store/SettingsStore.h"
+
+#include "engine/assets/FileUtils.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cfloat>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using engine::SettingsStore;
+
+namespace {
+
+std::string readFile(const std::string& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const std::string& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Plain SQL on a file, as a tool would. keepWal leaves the -wal and -shm files as a crash would.
+void runSql(const std::string& p, const char* sql, bool keepWal = false) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(p.c_str(), &db), SQLITE_OK);
+    if (keepWal) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    char* err = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
+    sqlite3_free(err);
+    sqlite3_close(db);
+}
+
+// The first column of the first row of a query, as text ("" when there is none).
+std::string sqlValue(const std::string& p, const char* sql) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* s = nullptr;
+    std::string out;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql, -1, &s, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0))
+        out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return out;
+}
+
+uint32_t bitsOf(float f) { return std::bit_cast<uint32_t>(f); }
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string tmpl = (fs::temp_directory_path() / "pelko-store-XXXXXX").string();
+        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+        dir_ = tmpl;
+        path_ = dir_ + "/settings.sqlite";
+        engine::Clock::setSource([] { return engine::WallTime{1234, 0}; });
+        engine::setLogSink([this](const std::string& tag, const std::string& line) {
+            if (tag == "store") logs_.push_back(line);
+        });
+    }
+    void TearDown() override {
+        engine::setLogSink({});
+        engine::Clock::setSource({});
+        fs::remove_all(dir_);
+    }
+    bool logged(const std::string& part) const {
+        for (const auto& l : logs_)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<std::string> asideFiles() const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir_))
+            if (e.path().filename().string().find(".corrupt-") != std::string::npos)
+                out.push_back(e.path().filename().string());
+        return out;
+    }
+
+    std::string dir_, path_;
+    std::vector<std::string> logs_;
+};
+
+TEST_F(SettingsStoreTest, ValuesSurviveReopenWithTheirTypes) {
+    {
+        SettingsStore s(path_);
+        s.setIntegerForKey("money", 12345);
+        s.setIntegerForKey("min", INT_MIN);
+        s.setIntegerForKey("max", INT_MAX);
+        s.setBoolForKey("sound", true);
+        s.setBoolForKey("vibrate", false);
+        s.setIntegerForKey("volume", 3);
+        s.setFloatForKey("volume", 0.75f);  // a key may change type
+    }  // the destructor flushes
+    SettingsStore s(path_);
+    EXPECT_EQ(s.getIntegerForKey("money"), 12345);
+    EXPECT_EQ(s.getIntegerForKey("min"), INT_MIN);
+    EXPECT_EQ(s.getIntegerForKey("max"), INT_MAX);
+    EXPECT_TRUE(s.getBoolForKey("sound"));
+    EXPECT_FALSE(s.getBoolForKey("vibrate", true));
+    EXPECT_TRUE(s.hasKey("vibrate"));
+    EXPECT_EQ(s.getFloatForKey("volume"), 0.75f);
+
+    std::vector<std::string> keys;
+    for (const auto& e : s.entries()) keys.push_back(e.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"max", "min", "money", "sound", "vibrate", "volume"}));
+    EXPECT_TRUE(s.entries().back().isReal);
+    EXPECT_EQ(s.entries().back().real, 0.75);
+
+    EXPECT_EQ(sqlValue(path_, "SELECT typeof(value) FROM settings WHERE key='volume'"), "real");
+    EXPECT_EQ(sqlValue(path_, "SELECT typeof(value) || value FROM settings WHERE key='sound'"), "integer1");
+    EXPECT_EQ(sqlValue(path_, "SELECT value FROM settings WHERE key='min'"), "-2147483648");
+    EXPECT_TRUE(logs_.empty());
+}
+
+TEST_F(SettingsStoreTest, AbsentKeysGiveZeroOrTheDefault) {
+    SettingsStore s(path_);
+    s.setIntegerForKey("zero", 0);
+    EXPECT_EQ(s.getIntegerForKey("nope"), 0);
+    EXPECT_EQ(s.getIntegerForKey("nope", -7), -7);
+    EXPECT_FALSE(s.getBoolForKey("nope"));
+    EXPECT_TRUE(s.getBoolForKey("nope", true));
+    EXPECT_EQ(bitsOf(s.getFloatForKey("nope")), bitsOf(0.0f));
+    EXPECT_EQ(s.getFloatForKey("nope", 2.5f), 2.5f);
+    EXPECT_FALSE(s.hasKey("nope"));
+    EXPECT_FALSE(s.hasKey(nullptr));
+    EXPECT_EQ(s.getIntegerForKey("zero", -7), 0);  // a stored 0 is not absent
+    EXPECT_FALSE(s.getBoolForKey("zero", true));
+}
+
+TEST_F(SettingsStoreTest, FloatsReadBackBitExact) {
+    const uint32_t patterns[] = {
+        0x3dcccccd,  // 0.1f
+        0x80000000,  // -0.0f
+        0x00000001,  // smallest denormal
+        0x807fffff,  // largest negative denormal
+        0x00800000,  // FLT_MIN
+        0x7f7fffff,  // FLT_MAX
+        0xff7fffff,  // -FLT_MAX
+        0x7f800000,  // +inf
+        0xff800000,  // -inf
+        0x3eaaaaab,  // 1/3
+        0x4b800001,  // 16777218, beyond the integers a float holds exactly
+        0x7fc12345,  // quiet NaN with a payload
+        0xffc00001,  // negative quiet NaN
+    };
+    auto key = [](size_t i) { return "f" + std::to_string(i); };
+    {
+        SettingsStore s(path_);
+        for (size_t i = 0; i < std::size(patterns); ++i) s.setFloatForKey(key(i).c_str(), std::bit_cast<float>(patterns[i]));
+        for (size_t i = 0; i < std::size(patterns); ++i)
+            EXPECT_EQ(bitsOf(s.getFloatForKey(key(i).c_str())), patterns[i]) << "in memory, " << i;
+        s.flush();
+    }
+    SettingsStore s(path_);
+    for (size_t i = 0; i < std::size(patterns); ++i) {
+        EXPECT_EQ(bitsOf(s.getFloatForKey(key(i).c_str())), patterns[i]) << "after reopen, " << i;
+        std::string sql = "SELECT typeof(value) FROM settings WHERE key='" + key(i) + "'";
+        bool nan = std::isnan(std::bit_cast<float>(patterns[i]));
+        EXPECT_EQ(sqlValue(path_, sql.c_str()), nan ? "blob" : "real") << i;
+    }
+    EXPECT_TRUE(logs_.empty());
+}
+
+TEST_F(SettingsStoreTest, StorePreparedWithPlainSqlIsRead) {
+    runSql(path_,
+           "CREATE TABLE other(a, b);"
+           "INSERT INTO other VALUES(1, 'x'), (2, 'y');"
+           "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+           "INSERT INTO settings VALUES('int', 42), ('real', 3.75), ('big', 5000000000), ('text', '17'),"
+           "  ('textReal', ' 2.5 '), ('word', 'hello'), ('blob', x'0102');");
+    {
+        SettingsStore s(path_);
+        EXPECT_EQ(s.getIntegerForKey("int"), 42);
+        EXPECT_EQ(s.getFloatForKey("int"), 42.0f);
+        EXPECT_EQ(s.getFloatForKey("real"), 3.75f);
+        EXPECT_EQ(s.getIntegerForKey("real"), 3);
+        EXPECT_EQ(s.getIntegerForKey("big"), INT_MAX);
+        EXPECT_EQ(s.getIntegerForKey("text"), 17);
+        EXPECT_EQ(s.getFloatForKey("textReal"), 2.5f);
+        EXPECT_FALSE(s.hasKey("word"));
+        EXPECT_FALSE(s.hasKey("blob"));
+        EXPECT_EQ(s.entries().size(), 5u);
+        EXPECT_TRUE(logged("\"word\""));
+        EXPECT_TRUE(logged("\"blob\""));
+        s.setIntegerForKey("int", 43);
+    }
+    EXPECT_EQ(sqlValue(path_, "SELECT value FROM settings WHERE key='int'"), "43");
+    EXPECT_EQ(sqlValue(path_, "SELECT group_concat(a || b) FROM other"), "1x,2y");
+    EXPECT_EQ(sqlValue(path_, "SELECT value FROM settings WHERE key='word'"), "hello");  // left alone
+    EXPECT_TRUE(asideFiles().empty());
+}
+
+TEST_F(SettingsStoreTest, EmptyFileIsANewStore) {
+    writeFile(path_, "");
+    {
+        SettingsStore s(path_);
+        EXPECT_TRUE(s.entries().empty());
+        s.setIntegerForKey("a", 1);
+    }
+    EXPECT_EQ(SettingsStore(path_).getIntegerForKey("a"), 1);
+    EXPECT_TRUE(logs_.empty());
+    EXPECT_TRUE(asideFiles().empty());
+}
+
+TEST_F(SettingsStoreTest, UnreadableFilesAreMovedAsideWithTheirCompanions) {
+    auto realStore = [](const std::string& p) {
+        runSql(p,
+               "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)"
+               "  INSERT INTO settings SELECT printf('a_rather_long_key_name_%04d', i), i FROM n;");
+        ASSERT_GT(fs::file_size(p), 8u * 4096);
+    };
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        bool sqlite = true;    // an SQLite file: SQLite rebuilds the -shm (a derived index) on reading
+        bool realWal = false;  // a WAL database left with its -wal and -shm: no fake companions
+    };
+    const Case cases[] = {
+        {"garbage bytes",
+         [](const std::string& p) {
+             std::mt19937 gen(7);
+             std::string bytes(4096, '\0');
+             for (char& c : bytes) c = static_cast<char>(gen());
+             writeFile(p, bytes);
+         },
+         false},
+        {"text file", [](const std::string& p) { writeFile(p, "money=100\nsound=on\n"); }, false},
+        {"truncated database",
+         [&](const std::string& p) {
+             realStore(p);
+             fs::resize_file(p, 2 * 4096);
+         }},
+        {"database header only",
+         [&](const std::string& p) {
+             realStore(p);
+             fs::resize_file(p, 100);
+         }},
+        {"settings of another schema",
+         [](const std::string& p) { runSql(p, "CREATE TABLE settings(name TEXT PRIMARY KEY, val); INSERT INTO settings VALUES('a', 1);"); }},
+        {"settings with a typed value column",
+         [](const std::string& p) { runSql(p, "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"); }},
+        {"settings as a view", [](const std::string& p) { runSql(p, "CREATE VIEW settings AS SELECT 'a' AS key, 1 AS value;"); }},
+        {"no settings table",
+         [](const std::string& p) { runSql(p, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);"); }},
+        {"another schema in WAL, with its -wal",
+         [](const std::string& p) {
+             runSql(p,
+                    "PRAGMA journal_mode=WAL; CREATE TABLE settings(k TEXT PRIMARY KEY, v);"
+                    "INSERT INTO settings VALUES('a', 1);",
+                    true);
+             ASSERT_GT(fs::file_size(p + "-wal"), 0u);
+         },
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        logs_.clear();
+        c.make(path_);
+        if (!c.realWal) {
+            writeFile(path_ + "-wal", std::string("wal of ") + c.name);
+            writeFile(path_ + "-shm", std::string("shm of ") + c.name);
+        }
+        const std::string original = readFile(path_), wal = readFile(path_ + "-wal"), shm = readFile(path_ + "-shm");
+        const std::string aside = path_ + ".corrupt-1234";
+        {
+            SettingsStore s(path_);
+            EXPECT_TRUE(s.entries().empty());
+            EXPECT_EQ(s.getIntegerForKey("a", -1), -1);
+            s.setIntegerForKey("fresh", 5);
+        }
+        EXPECT_TRUE(logged("moved aside to " + aside)) << (logs_.empty() ? "no log" : logs_[0]);
+        // EXPECT_TRUE, not EXPECT_EQ: a failure would print whole files.
+        EXPECT_TRUE(readFile(aside) == original);
+        EXPECT_TRUE(readFile(aside + "-wal") == wal);
+        EXPECT_TRUE(fs::exists(aside + "-shm"));
+        if (!c.sqlite) {
+            EXPECT_TRUE(readFile(aside + "-shm") == shm);
+        }
+        logs_.clear();
+        SettingsStore again(path_);
+        EXPECT_EQ(again.getIntegerForKey("fresh"), 5);
+        EXPECT_EQ(again.entries().size(), 1u);
+        EXPECT_TRUE(logs_.empty());
+    }
+}
+
+TEST_F(SettingsStoreTest, MovingAsideNeverOverwrites) {
+    const std::string aside = path_ + ".corrupt-1234";
+    writeFile(aside, "older");
+    writeFile(aside + ".1-wal", "older wal");
+    writeFile(path_, "not a database");
+    SettingsStore s(path_);
+    EXPECT_EQ(readFile(aside), "older");
+    EXPECT_EQ(readFile(aside + ".1-wal"), "older wal");
+    EXPECT_FALSE(fs::exists(aside + ".1"));
+    EXPECT_EQ(readFile(aside + ".2"), "not a database");
+    EXPECT_TRUE(logged("moved aside to " + aside + ".2"));
+}
+
+TEST_F(SettingsStoreTest, FlushedCommitSurvivesAKillAndTheRestRollsBack) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        auto* s = new SettingsStore(path_);  // never destroyed: the kill comes first
+        s->setIntegerForKey("arrivals", 7);
+        s->setFloatForKey("gauge", 0.1f);
+        s->flush();
+        s->setIntegerForKey("arrivals", 8);
+        s->setIntegerForKey("unflushed", 1);
+        raise(SIGKILL);
+        _exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(fs::exists(path_ + "-wal"));  // the commit lives in the WAL only
+    SettingsStore s(path_);
+    EXPECT_EQ(s.getIntegerForKey("arrivals"), 7);
+    EXPECT_EQ(bitsOf(s.getFloatForKey("gauge")), bitsOf(0.1f));
+    EXPECT_FALSE(s.hasKey("unflushed"));
+    EXPECT_TRUE(logs_.empty());
+}
+
+TEST_F(SettingsStoreTest, CheckpointPutsEveryWriteIntoTheMainFile) {
+    SettingsStore s(path_);
+    s.setIntegerForKey("a", 1);
+    s.flush();
+    s.setIntegerForKey("b", 2);  // not flushed: the checkpoint commits it
+    s.checkpoint();
+    EXPECT_EQ(fs::file_size(path_ + "-wal"), 0u);
+    // The main file alone, without the WAL, holds both.
+    fs::create_directory(dir_ + "/copy");
+    fs::copy_file(path_, dir_ + "/copy/settings.sqlite");
+    SettingsStore copy(dir_ + "/copy/settings.sqlite");
+    EXPECT_EQ(copy.getIntegerForKey("a"), 1);
+    EXPECT_EQ(copy.getIntegerForKey("b"), 2);
+    s.setIntegerForKey("c", 3);  // the store goes on after a checkpoint
+    s.flush();
+    EXPECT_EQ(sqlValue(path_, "SELECT value FROM settings WHERE key='c'"), "3");
+}
+
+TEST_F(SettingsStoreTest, FailedWriteKeepsTheValueAndIsWrittenLater) {
+    SettingsStore s(path_);
+    s.setIntegerForKey("a", 1);
+    s.flush();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);  // a writer holds the lock
+    s.setIntegerForKey("a", 2);
+    s.setIntegerForKey("b", 3);
+    s.flush();
+    EXPECT_EQ(s.getIntegerForKey("a"), 2);
+    EXPECT_EQ(s.getIntegerForKey("b"), 3);
+    EXPECT_EQ(logs_.size(), 1u);  // logged once, not per write
+    EXPECT_TRUE(logged("failed"));
+    ASSERT_EQ(sqlite3_exec(other, "INSERT INTO settings VALUES('tool', 9); COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    s.flush();  // the lock is gone: memory is written again
+    EXPECT_EQ(sqlValue(path_, "SELECT group_concat(kv) FROM (SELECT key || '=' || value AS kv FROM settings ORDER BY key)"), "a=2,b=3,tool=9");
+}
+
+TEST_F(SettingsStoreTest, SharedInstanceLivesInTheWritableFolder) {
+    const std::string folder = dir_ + "/data/pelko/";
+    engine::FileUtils::getInstance()->setWritablePath(folder);
+    SettingsStore* s = SettingsStore::getInstance();
+    EXPECT_EQ(s, SettingsStore::getInstance());
+    EXPECT_EQ(s->getPath(), folder + "settings.sqlite");
+    s->setBoolForKey("tutorial", true);
+    SettingsStore::destroyInstance();
+    EXPECT_TRUE(fs::exists(folder + "settings.sqlite"));
+    EXPECT_TRUE(SettingsStore::getInstance()->getBoolForKey("tutorial"));
+    SettingsStore::destroyInstance();
+}
+
+}  // namespace
