@@ -23,7 +23,9 @@ struct TempStore {
 
     TempStore() {
         const char* base = std::getenv("PELKO_BENCH_DIR");  // to time another file system
-        std::string tmpl = (fs::path(base ? base : fs::temp_directory_path().string()) / "pelko-store-bench-XXXXXX").string();
+        std::string tmpl =
+            (fs::path(base ? base : fs::temp_directory_path().string()) / "pelko-store-bench-XXXXXX")
+                .string();
         if (!mkdtemp(tmpl.data())) std::abort();
         dir = tmpl;
         store = std::make_unique<engine::SettingsStore>(dir + "/settings.sqlite");

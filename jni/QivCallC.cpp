@@ -1,12 +1,14 @@
 #include <jni.h>
 
+#include <atomic>
+
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "offer/Qivmanager.h"
 
-// The host may call this on any thread, and nothing in the game is locked: only the receipt is
-// logged here, the rest runs on the main thread before the next frame. env is never used (the
-// desktop harness calls this with none).
+// The host may call this on any thread, and nothing in the game is locked: here only the receipt
+// is logged and the work posted; the manager runs it on the main thread before the next frame.
+// env is never used (the desktop harness passes none).
 extern "C" JNIEXPORT void JNICALL Java_jp_co_vandu_pelko_LumoMainActivity_QivCallC(JNIEnv*, jobject,
                                                                                    jint code) {
     if (code == 15) {
@@ -14,13 +16,12 @@ extern "C" JNIEXPORT void JNICALL Java_jp_co_vandu_pelko_LumoMainActivity_QivCal
         return;
     }
     engine::log(QIV_LOG_TAG, "Qiv ------ Java call C !1 ");
+    Qivmanager* manager = std::atomic_ref<Qivmanager*>(mQivmanager).load(std::memory_order_acquire);
+    if (manager == nullptr) {
+        engine::log(QIV_LOG_TAG, "Qiv ------ Java call C %d faild!", static_cast<int>(code));
+        return;
+    }
     const int value = code;
-    engine::Director::getInstance()->getScheduler()->performInMainThread([value] {
-        // Read here, not on the caller's thread: initJni sets it on the main thread.
-        if (mQivmanager != nullptr) {
-            mQivmanager->JavaCallBack(value);
-        } else {
-            engine::log(QIV_LOG_TAG, "Qiv ------ Java call C %d faild!", value);
-        }
-    });
+    engine::Director::getInstance()->getScheduler()->performInMainThread(
+        [manager, value] { manager->JavaCallBack(value); });
 }

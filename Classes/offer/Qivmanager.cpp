@@ -1,5 +1,6 @@
 #include "offer/Qivmanager.h"
 
+#include <atomic>
 #include <string>
 
 #include "engine/core/Application.h"

@@ -47,7 +47,8 @@ public:
 };
 
 extern "C" {
-// The manager host callbacks reach; null until initJni.
+// The manager host callbacks reach; null until initJni. Set through initQivmanager only: the
+// host's thread reads it.
 extern Qivmanager* mQivmanager;
 void initQivmanager(Qivmanager* manager);
 // Sends a command word to the host activity; skipped (and logged) when the host lacks the method.

@@ -71,12 +71,21 @@ enum class Opened { Store, NotStore, Failed };
 // such a file is never moved aside. Anything else met while reading it means it is no store.
 bool isTransient(int rc) {
     switch (rc & 0xff) {
-    case SQLITE_BUSY: case SQLITE_LOCKED: case SQLITE_NOMEM: case SQLITE_READONLY:
-    case SQLITE_INTERRUPT: case SQLITE_IOERR: case SQLITE_FULL: case SQLITE_CANTOPEN:
-    case SQLITE_PROTOCOL: case SQLITE_PERM: case SQLITE_AUTH: case SQLITE_ABORT:
-        return true;
-    default:
-        return false;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_READONLY:
+        case SQLITE_INTERRUPT:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PROTOCOL:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+        case SQLITE_ABORT:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -168,7 +177,7 @@ struct SettingsStore::Impl {
     sqlite3_stmt* commit = nullptr;
     bool inTransaction = false;
     // A write or commit failed: memory holds values the file may lack. Logged once; the next
-    // write or flush rewrites every value.
+    // flush rewrites every value.
     bool resync = false;
     std::map<std::string, Value, std::less<>> values;
 
@@ -205,8 +214,8 @@ Opened SettingsStore::Impl::tryOpen(std::string& why) {
             return Opened::NotStore;
         }
     }
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         return Opened::Failed;
@@ -232,6 +241,8 @@ Opened SettingsStore::Impl::checkAndLoad(std::string& why) {
         if (rc != SQLITE_ROW) return error(rc);
         std::string verdict = check.text(0);
         if (verdict != "ok") {
+            for (char& ch : verdict)
+                if (ch == '\n') ch = ' ';
             why = "damaged: " + verdict;
             return Opened::NotStore;
         }
@@ -293,31 +304,31 @@ Opened SettingsStore::Impl::checkAndLoad(std::string& why) {
         bool ok = true;
         const char* kind = "";
         switch (sqlite3_column_type(s, 1)) {
-        case SQLITE_INTEGER:
-            v = Value{false, sqlite3_column_int64(s, 1), 0.0};
-            break;
-        case SQLITE_FLOAT:
-            v = Value{true, 0, sqlite3_column_double(s, 1)};
-            break;
-        case SQLITE_TEXT:
-            ok = parseNumber(rows.text(1), v);
-            kind = "text";
-            break;
-        case SQLITE_BLOB: {
-            float f;
-            ok = bytesToNan(sqlite3_column_blob(s, 1), sqlite3_column_bytes(s, 1), f);
-            v = Value{true, 0, static_cast<double>(f)};
-            kind = "a blob";
-            break;
-        }
-        default:
-            ok = false;
-            kind = "null";
-            break;
+            case SQLITE_INTEGER:
+                v = Value{false, sqlite3_column_int64(s, 1), 0.0};
+                break;
+            case SQLITE_FLOAT:
+                v = Value{true, 0, sqlite3_column_double(s, 1)};
+                break;
+            case SQLITE_TEXT:
+                ok = parseNumber(rows.text(1), v);
+                kind = "text";
+                break;
+            case SQLITE_BLOB: {
+                float f = 0.0f;
+                ok = bytesToNan(sqlite3_column_blob(s, 1), sqlite3_column_bytes(s, 1), f);
+                v = Value{true, 0, static_cast<double>(f)};
+                kind = "a blob";
+                break;
+            }
+            default:
+                ok = false;
+                kind = "null";
+                break;
         }
         if (!ok) {
-            engine::log(kTag, "%s: ignored key \"%s\": its value is %s, not a number", path.c_str(), key.c_str(),
-                        kind);
+            engine::log(kTag, "%s: ignored key \"%s\": its value is %s, not a number", path.c_str(),
+                        key.c_str(), kind);
             continue;
         }
         values.emplace(std::move(key), v);
@@ -396,16 +407,19 @@ void SettingsStore::Impl::open() {
         close();
         std::string aside = moveAside();
         if (aside.empty()) {
-            engine::log(kTag, "%s is not a readable store (%s) and stays where it is; settings are kept in memory only",
-                        path.c_str(), why.c_str());
+            engine::log(
+                kTag,
+                "%s is not a readable store (%s) and stays where it is; settings are kept in memory only",
+                path.c_str(), why.c_str());
             return;
         }
-        engine::log(kTag, "%s is not a readable store (%s): moved aside to %s; a new store starts", path.c_str(),
-                    why.c_str(), aside.c_str());
+        engine::log(kTag, "%s is not a readable store (%s): moved aside to %s; a new store starts",
+                    path.c_str(), why.c_str(), aside.c_str());
         r = tryOpen(why);
     }
     if (r == Opened::Store && setUp(why)) return;
-    engine::log(kTag, "%s: cannot open the store (%s); settings are kept in memory only", path.c_str(), why.c_str());
+    engine::log(kTag, "%s: cannot open the store (%s); settings are kept in memory only", path.c_str(),
+                why.c_str());
     close();
 }
 
@@ -421,8 +435,8 @@ void SettingsStore::Impl::close() {
 
 void SettingsStore::Impl::failed(const char* what) {
     if (!resync)
-        engine::log(kTag, "%s: %s failed (%s); values are kept in memory and written again later", path.c_str(),
-                    what, sqlite3_errmsg(db));
+        engine::log(kTag, "%s: %s failed (%s); values are kept in memory and written again later",
+                    path.c_str(), what, sqlite3_errmsg(db));
     resync = true;
     // Whatever the transaction held is rewritten from memory in a new one (a transaction that met
     // a lock may hold a stale snapshot and could never commit).
@@ -482,11 +496,9 @@ void SettingsStore::Impl::set(const char* key, const Value& v) {
     } else {
         values.emplace(key, v);
     }
-    if (!db || !ensureTransaction()) return;
-    if (resync)
-        writeAll();
-    else
-        write(key, v);
+    // After a failure the next flush rewrites everything; until then writes wait in memory.
+    if (!db || resync) return;
+    if (ensureTransaction()) write(key, v);
 }
 
 void SettingsStore::Impl::flush() {
@@ -560,19 +572,29 @@ float SettingsStore::getFloatForKey(const char* key, float defaultValue) const {
     return v->isReal ? static_cast<float>(v->real) : static_cast<float>(v->integer);
 }
 
-void SettingsStore::setIntegerForKey(const char* key, int value) { impl_->set(key, Value{false, value, 0.0}); }
+void SettingsStore::setIntegerForKey(const char* key, int value) {
+    impl_->set(key, Value{false, value, 0.0});
+}
 
-void SettingsStore::setBoolForKey(const char* key, bool value) { impl_->set(key, Value{false, value ? 1 : 0, 0.0}); }
+void SettingsStore::setBoolForKey(const char* key, bool value) {
+    impl_->set(key, Value{false, value ? 1 : 0, 0.0});
+}
 
 void SettingsStore::setFloatForKey(const char* key, float value) {
     impl_->set(key, Value{true, 0, static_cast<double>(value)});
 }
 
-bool SettingsStore::hasKey(const char* key) const { return impl_->find(key) != nullptr; }
+bool SettingsStore::hasKey(const char* key) const {
+    return impl_->find(key) != nullptr;
+}
 
-void SettingsStore::flush() { impl_->flush(); }
+void SettingsStore::flush() {
+    impl_->flush();
+}
 
-void SettingsStore::checkpoint() { impl_->checkpoint(); }
+void SettingsStore::checkpoint() {
+    impl_->checkpoint();
+}
 
 std::vector<SettingsStore::Entry> SettingsStore::entries() const {
     std::vector<Entry> out;

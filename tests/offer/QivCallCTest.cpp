@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,10 +81,13 @@ TEST_F(QivCallCTest, CallsRacingTheMainThreadAreAllAppliedThere) {
     std::thread hostThread([] {
         for (int i = 0; i < 200; ++i) HostCalls(i % 2 == 0 ? 98 : 7);
     });
+    // The main thread keeps reading the flag meanwhile, as a frame would; once set it stays set.
+    std::vector<bool> seen;
     for (int i = 0; i < 200; ++i) {
-        manager_.tapTapEnabled = false;
+        seen.push_back(manager_.tapTapEnabled);
         RunMainThreadQueue();
     }
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
     hostThread.join();
     RunMainThreadQueue();
     EXPECT_TRUE(manager_.tapTapEnabled);
@@ -110,14 +114,14 @@ TEST_F(QivCallCTest, BeforeInitJniACodeReachesNothing) {
     EXPECT_FALSE(Qivmanager::getInstance()->tapTapEnabled);
 }
 
-// initJni on the main thread after the host's call but before the frame: the call reaches the
-// manager, because the binding is read on the main thread.
-TEST_F(QivCallCTest, TheBindingIsReadWhenTheCallRunsNotWhenItArrives) {
+// Binding the manager before the next frame does not revive a call that arrived unbound.
+TEST_F(QivCallCTest, ACallThatArrivedBeforeInitJniStaysWithoutEffect) {
     HostCalls(100);
+    EXPECT_TRUE(log_.has("Qiv ------ Java call C 100 faild!"));
     manager_.initJni();
     RunMainThreadQueue();
-    EXPECT_TRUE(manager_.debugUnlockEnabled);
-    EXPECT_FALSE(log_.has("Qiv ------ Java call C 100 faild!"));
+    EXPECT_FALSE(manager_.debugUnlockEnabled);
+    EXPECT_FALSE(log_.has("Qiv ------ C call C++ 100"));
 }
 
 TEST_F(QivCallCTest, CodeOneThroughTheExportTellsTheHostOnTheMainThread) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,9 @@ TEST_F(QivmanagerTest, CodeOneStartsTheRewardBurstThenTellsTheHost) {
 }
 
 TEST_F(QivmanagerTest, CodeFiftyRunsTheBackgroundHookThenEnds) {
+    // The director cannot be started again once ended (a repeated run of this program).
+    if (engine::Director::getInstance()->isEnded())
+        GTEST_SKIP() << "the director ended earlier in this process";
     offertest::RecordingApp app;
     manager_.JavaCallBack(50);
     EXPECT_EQ(app.backgroundCalls, 1);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <unordered_set>
 
 #include "engine/backend/sdl/SdlStats.h"
@@ -69,7 +70,7 @@ bool readPixels(SDL_Renderer* renderer, int w, int h, ImageData& out) {
 struct SdlGraphicsBackend::Impl {
     Uint32 subsystem = 0;
     SDL_Window* window = nullptr;
-    SDL_Surface* surface = nullptr;      // off-screen: what the software renderer is bound to
+    SDL_Surface* surface = nullptr;  // off-screen: what the software renderer is bound to
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* frameTarget = nullptr;  // off-screen: the "window"
     SDL_Texture* designTarget = nullptr;
@@ -109,8 +110,8 @@ struct SdlGraphicsBackend::Impl {
             SDL_SetTextureBlendMode(texture, mode);
         else
             SDL_SetRenderDrawBlendMode(renderer, mode);
-        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                           static_cast<int>(quads * 6));
+        SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
+                           indices.data(), static_cast<int>(quads * 6));
         vertices.clear();
     }
 
@@ -139,8 +140,8 @@ struct SdlGraphicsBackend::Impl {
             SDL_Color c{cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a};
             for (int i = 0; i < 4; ++i) {
                 // Design y grows up, pixel rows grow down.
-                vertices.push_back(SDL_Vertex{{ox + cmd.pos[i].x * sx, oy - cmd.pos[i].y * sx}, c,
-                                              {cmd.uv[i].x, cmd.uv[i].y}});
+                vertices.push_back(SDL_Vertex{
+                    {ox + cmd.pos[i].x * sx, oy - cmd.pos[i].y * sx}, c, {cmd.uv[i].x, cmd.uv[i].y}});
             }
             ++drawn;
         }
@@ -227,9 +228,13 @@ SdlGraphicsBackend::SdlGraphicsBackend(std::unique_ptr<Impl> impl) : impl_(std::
 
 SdlGraphicsBackend::~SdlGraphicsBackend() = default;
 
-bool SdlGraphicsBackend::isWindowed() const { return impl_->window != nullptr; }
+bool SdlGraphicsBackend::isWindowed() const {
+    return impl_->window != nullptr;
+}
 
-void* SdlGraphicsBackend::sdlRenderer() const { return impl_->renderer; }
+void* SdlGraphicsBackend::sdlRenderer() const {
+    return impl_->renderer;
+}
 
 std::string SdlGraphicsBackend::rendererName() const {
     SDL_RendererInfo info;
@@ -261,7 +266,8 @@ bool SdlGraphicsBackend::decodeImage(const std::string& path, ImageData& out) {
     img.rgba.resize(row * rgba->h);
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(img.rgba.data() + row * y, static_cast<const uint8_t*>(rgba->pixels) + rgba->pitch * y, row);
+        std::memcpy(img.rgba.data() + row * y, static_cast<const uint8_t*>(rgba->pixels) + rgba->pitch * y,
+                    row);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
     out = std::move(img);
@@ -271,7 +277,8 @@ bool SdlGraphicsBackend::decodeImage(const std::string& path, ImageData& out) {
 void* SdlGraphicsBackend::createTexture(const ImageData& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
-        log(kTag, "cannot make a texture of %d x %d from %zu bytes", image.width, image.height, image.rgba.size());
+        log(kTag, "cannot make a texture of %d x %d from %zu bytes", image.width, image.height,
+            image.rgba.size());
         return nullptr;
     }
     SDL_Texture* t = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
@@ -332,7 +339,7 @@ void SdlGraphicsBackend::setWindowSize(int width, int height) {
     syncViewFrameSize();
 }
 
-Placement windowPlacement(int width, int height, int outputWidth) {
+static Placement windowPlacement(int width, int height, int outputWidth) {
     Placement p;
     Size design = designSize();
     p.designH = design.height;
@@ -405,23 +412,130 @@ bool SdlGraphicsBackend::renderToImage(const std::vector<DrawCommand>& commands,
     return ok;
 }
 
-bool SdlGraphicsBackend::savePng(const ImageData& image, const std::string& path) {
-    if (image.width <= 0 || image.height <= 0 ||
-        image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
-        log(kTag, "cannot save %s: a %d x %d picture needs %d bytes, has %zu", path.c_str(), image.width,
-            image.height, image.width * image.height * 4, image.rgba.size());
-        return false;
+bool SdlGraphicsBackend::pollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handleEvent(e);
+    return !quit_;
+}
+
+void SdlGraphicsBackend::enterBackground() {
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    for (const TouchMapper::Touch& t : touches_.cancelAll()) dispatcher->touchCancelled(t.id, t.point);
+    if (background_) return;
+    background_ = true;
+    if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+}
+
+void SdlGraphicsBackend::enterForeground() {
+    if (!background_) return;
+    background_ = false;
+    if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+}
+
+void SdlGraphicsBackend::handleEvent(const SDL_Event& e) {
+    Director* director = Director::getInstance();
+    EventDispatcher* dispatcher = director->getEventDispatcher();
+    auto deliver = [dispatcher](const std::optional<TouchMapper::Touch>& t) {
+        if (!t) return;
+        switch (t->phase) {
+            case TouchMapper::Phase::Began:
+                dispatcher->touchBegan(t->id, t->point);
+                break;
+            case TouchMapper::Phase::Moved:
+                dispatcher->touchMoved(t->id, t->point);
+                break;
+            case TouchMapper::Phase::Ended:
+                dispatcher->touchEnded(t->id, t->point);
+                break;
+        }
+    };
+    // Pointers need the view to reach design points; without one there is no scene to touch.
+    GLView* view = director->getOpenGLView();
+    if (view) syncViewFrameSize();
+    const TouchMapper::PointerKey mouse{SDL_MOUSE_TOUCHID, 0};
+
+    switch (e.type) {
+        case SDL_QUIT:
+            if (!quit_) {
+                // Closing ends the app as leaving it does: the background hook saves first.
+                enterBackground();
+                quit_ = true;
+            }
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            enterBackground();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            enterForeground();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    enterBackground();
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    enterForeground();
+                    break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    if (impl_->window) {
+                        SDL_GetWindowSize(impl_->window, &width_, &height_);
+                        syncViewFrameSize();
+                    }
+                    break;
+                case SDL_WINDOWEVENT_CLOSE:
+                    if (!quit_) {
+                        enterBackground();
+                        quit_ = true;
+                    }
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            // Touch screens also send mouse events for each finger: the finger events count.
+            if (view && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                deliver(touches_.down(mouse, static_cast<float>(e.button.x), static_cast<float>(e.button.y),
+                                      *view));
+            break;
+        case SDL_MOUSEMOTION:
+            if (view && e.motion.which != SDL_TOUCH_MOUSEID && (e.motion.state & SDL_BUTTON_LMASK))
+                deliver(touches_.move(mouse, static_cast<float>(e.motion.x), static_cast<float>(e.motion.y),
+                                      *view));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (view && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                deliver(touches_.up(mouse, static_cast<float>(e.button.x), static_cast<float>(e.button.y),
+                                    *view));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            if (!view) break;
+            TouchMapper::PointerKey key{e.tfinger.touchId, e.tfinger.fingerId};
+            float px = e.tfinger.x * static_cast<float>(width_);
+            float py = e.tfinger.y * static_cast<float>(height_);
+            if (e.type == SDL_FINGERDOWN)
+                deliver(touches_.down(key, px, py, *view));
+            else if (e.type == SDL_FINGERMOTION)
+                deliver(touches_.move(key, px, py, *view));
+            else
+                deliver(touches_.up(key, px, py, *view));
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
+                if (e.type == SDL_KEYUP)
+                    dispatcher->keyReleased(KeyCode::KEY_BACK);
+                else if (!e.key.repeat)
+                    dispatcher->keyPressed(KeyCode::KEY_BACK);
+            }
+            break;
+        default:
+            break;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
-                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!s) {
-        log(kTag, "cannot save %s: %s", path.c_str(), SDL_GetError());
-        return false;
-    }
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) log(kTag, "cannot save %s: %s", path.c_str(), IMG_GetError());
-    SDL_FreeSurface(s);
-    return ok;
 }
 
 }  // namespace engine

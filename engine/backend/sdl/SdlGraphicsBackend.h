@@ -7,6 +7,8 @@
 #include "engine/backend/sdl/TouchMapper.h"
 #include "engine/core/Renderer.h"
 
+union SDL_Event;
+
 namespace engine {
 
 // SDL2 window (or window-less surface), renderer, input and pictures. Draws the design area
@@ -58,9 +60,6 @@ public:
     // SDL's renderer, for callers that draw with SDL directly (benchmarks).
     void* sdlRenderer() const;
 
-    // Writes RGBA rows as a PNG file.
-    static bool savePng(const ImageData& image, const std::string& path);
-
 private:
     struct Impl;
     explicit SdlGraphicsBackend(std::unique_ptr<Impl> impl);
@@ -69,7 +68,7 @@ private:
     size_t drawWindow(const std::vector<DrawCommand>& commands);
     void enterBackground();
     void enterForeground();
-    void handleEvent(const void* event);
+    void handleEvent(const SDL_Event& event);
 
     std::unique_ptr<Impl> impl_;
     int width_ = 0;

@@ -1,6 +1,8 @@
 #include "engine/backend/sdl/SdlStats.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace engine::sdl {
@@ -32,7 +34,8 @@ void addText(std::vector<SDL_Rect>& rects, const char* text, int x, int y) {
         if (!g) continue;
         for (int row = 0; row < 5; ++row)
             for (int col = 0; col < 3; ++col)
-                if (g[row] & (4 >> col)) rects.push_back({x + col * kPixel, y + row * kPixel, kPixel, kPixel});
+                if (g[row] & (4 >> col))
+                    rects.push_back({x + col * kPixel, y + row * kPixel, kPixel, kPixel});
     }
 }
 
@@ -59,7 +62,7 @@ void drawStats(SDL_Renderer* renderer, int outputHeight, float fps, size_t drawC
     std::snprintf(lines[0], sizeof lines[0], "D %zu", drawCount);
     std::snprintf(lines[1], sizeof lines[1], "F %.1f", static_cast<double>(fps));
     int chars = 0;
-    for (const auto& l : lines) chars = std::max(chars, static_cast<int>(std::char_traits<char>::length(l)));
+    for (const auto& l : lines) chars = std::max(chars, static_cast<int>(std::strlen(l)));
 
     int height = 2 * kLine + kPixel;
     SDL_Rect panel{0, outputHeight - height, chars * kAdvance + kPixel, height};

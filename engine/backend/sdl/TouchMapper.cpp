@@ -16,7 +16,8 @@ Vec2 clampTo(const Vec2& p, const Size& design) {
 
 int TouchMapper::freeId() const {
     for (int id = 0;; ++id) {
-        bool used = std::any_of(active_.begin(), active_.end(), [id](const auto& a) { return a.second.id == id; });
+        bool used =
+            std::any_of(active_.begin(), active_.end(), [id](const auto& a) { return a.second.id == id; });
         if (!used) return id;
     }
 }

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -99,17 +99,20 @@ TEST(SpriteSheetRealFiles, Blocks9ssOffsetsAgreeWithTheTrimRectangles) {
     std::string error;
     ASSERT_TRUE(parseSpriteSheet(text, sheet, error)) << error;
 
-    std::regex entry(
-        R"(<key>([^<]+\.png)</key>\s*<dict>[\s\S]*?<key>sourceColorRect</key>\s*<string>\{\{\s*(-?[\d.]+)\s*,\s*(-?[\d.]+)\s*\}\s*,\s*\{\s*([\d.]+)\s*,\s*([\d.]+)\s*\}\}</string>)");
     int checked = 0;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), entry); it != std::sregex_iterator();
-         ++it) {
-        const std::smatch& m = *it;
-        SCOPED_TRACE(m[1].str());
-        const SheetData::Frame* f = findFrame(sheet, m[1].str());
+    for (size_t at = text.find("<key>sourceColorRect</key>"); at != std::string::npos;
+         at = text.find("<key>sourceColorRect</key>", at + 1)) {
+        // The frame's name is the last key before its dictionary opened.
+        size_t open = text.rfind("<dict>", at);
+        size_t keyEnd = text.rfind("</key>", open);
+        size_t keyStart = text.rfind("<key>", keyEnd) + 5;
+        std::string name = text.substr(keyStart, keyEnd - keyStart);
+        SCOPED_TRACE(name);
+        const SheetData::Frame* f = findFrame(sheet, name);
         ASSERT_NE(f, nullptr);
-        float cx = std::stof(m[2].str()), cy = std::stof(m[3].str());
-        float cw = std::stof(m[4].str()), ch = std::stof(m[5].str());
+        float cx = 0, cy = 0, cw = 0, ch = 0;
+        size_t value = text.find("<string>", at) + 8;
+        ASSERT_EQ(std::sscanf(text.c_str() + value, "{{%f ,%f } , {%f ,%f } }", &cx, &cy, &cw, &ch), 4);
         EXPECT_EQ(cw, f->rect.size.x);
         EXPECT_EQ(ch, f->rect.size.y);
         EXPECT_FLOAT_EQ(f->offset.x, cx + cw / 2 - f->originalSize.width / 2);
@@ -637,9 +640,14 @@ TEST_F(SpriteFrameCacheTest, FramesHoldTheirTextureUntilRemoved) {
     EXPECT_TRUE(f->rotated);
     EXPECT_EQ(f->originalSize, Size(85, 121));
 
-    // Loading the same plist again is a no-op, not a second reference per frame.
-    ASSERT_TRUE(cache->addSpriteFramesWithFile(sheet, texture));
+    // A plist already loaded is not read again, whatever texture comes with it.
+    writeFile(dir_ / "other.png", makePng(8, 8));
+    Texture2D* other = TextureCache::getInstance()->addImage("other.png");
+    ASSERT_NE(other, nullptr);
+    ASSERT_TRUE(cache->addSpriteFramesWithFile(sheet, other));
+    EXPECT_EQ(cache->getSpriteFrameByName("grossini_dance_01.png")->texture, texture);
     EXPECT_EQ(texture->getReferenceCount(), before + 7);
+    EXPECT_EQ(other->getReferenceCount(), 1u);
 
     cache->removeSpriteFrames();
     EXPECT_EQ(texture->getReferenceCount(), before);

@@ -62,7 +62,9 @@ std::string sqlValue(const std::string& p, const char* sql) {
     return out;
 }
 
-uint32_t bitsOf(float f) { return std::bit_cast<uint32_t>(f); }
+uint32_t bitsOf(float f) {
+    return std::bit_cast<uint32_t>(f);
+}
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
@@ -108,7 +110,7 @@ TEST_F(SettingsStoreTest, ValuesSurviveReopenWithTheirTypes) {
         s.setBoolForKey("vibrate", false);
         s.setIntegerForKey("volume", 3);
         s.setFloatForKey("volume", 0.75f);  // a key may change type
-    }  // the destructor flushes
+    }                                       // the destructor flushes
     SettingsStore s(path_);
     EXPECT_EQ(s.getIntegerForKey("money"), 12345);
     EXPECT_EQ(s.getIntegerForKey("min"), INT_MIN);
@@ -164,7 +166,8 @@ TEST_F(SettingsStoreTest, FloatsReadBackBitExact) {
     auto key = [](size_t i) { return "f" + std::to_string(i); };
     {
         SettingsStore s(path_);
-        for (size_t i = 0; i < std::size(patterns); ++i) s.setFloatForKey(key(i).c_str(), std::bit_cast<float>(patterns[i]));
+        for (size_t i = 0; i < std::size(patterns); ++i)
+            s.setFloatForKey(key(i).c_str(), std::bit_cast<float>(patterns[i]));
         for (size_t i = 0; i < std::size(patterns); ++i)
             EXPECT_EQ(bitsOf(s.getFloatForKey(key(i).c_str())), patterns[i]) << "in memory, " << i;
         s.flush();
@@ -254,13 +257,30 @@ TEST_F(SettingsStoreTest, UnreadableFilesAreMovedAsideWithTheirCompanions) {
              realStore(p);
              fs::resize_file(p, 100);
          }},
+        {"damaged index page",  // the table reads well; only a check of every page sees it
+         [&](const std::string& p) {
+             realStore(p);
+             int root = std::stoi(sqlValue(p, "SELECT rootpage FROM sqlite_master WHERE type='index'"));
+             std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+             f.seekp(std::streamoff(root - 1) * 4096);
+             f << std::string(4096, 'Z');
+         }},
         {"settings of another schema",
-         [](const std::string& p) { runSql(p, "CREATE TABLE settings(name TEXT PRIMARY KEY, val); INSERT INTO settings VALUES('a', 1);"); }},
+         [](const std::string& p) {
+             runSql(
+                 p,
+                 "CREATE TABLE settings(name TEXT PRIMARY KEY, val); INSERT INTO settings VALUES('a', 1);");
+         }},
         {"settings with a typed value column",
-         [](const std::string& p) { runSql(p, "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);"); }},
-        {"settings as a view", [](const std::string& p) { runSql(p, "CREATE VIEW settings AS SELECT 'a' AS key, 1 AS value;"); }},
+         [](const std::string& p) {
+             runSql(p, "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL);");
+         }},
+        {"settings as a view",
+         [](const std::string& p) { runSql(p, "CREATE VIEW settings AS SELECT 'a' AS key, 1 AS value;"); }},
         {"no settings table",
-         [](const std::string& p) { runSql(p, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);"); }},
+         [](const std::string& p) {
+             runSql(p, "CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1);");
+         }},
         {"another schema in WAL, with its -wal",
          [](const std::string& p) {
              runSql(p,
@@ -281,7 +301,8 @@ TEST_F(SettingsStoreTest, UnreadableFilesAreMovedAsideWithTheirCompanions) {
             writeFile(path_ + "-wal", std::string("wal of ") + c.name);
             writeFile(path_ + "-shm", std::string("shm of ") + c.name);
         }
-        const std::string original = readFile(path_), wal = readFile(path_ + "-wal"), shm = readFile(path_ + "-shm");
+        const std::string original = readFile(path_), wal = readFile(path_ + "-wal"),
+                          shm = readFile(path_ + "-shm");
         const std::string aside = path_ + ".corrupt-1234";
         {
             SettingsStore s(path_);
@@ -366,18 +387,25 @@ TEST_F(SettingsStoreTest, FailedWriteKeepsTheValueAndIsWrittenLater) {
     s.flush();
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path_.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);  // a writer holds the lock
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr),
+              SQLITE_OK);  // a writer holds the lock
     s.setIntegerForKey("a", 2);
-    s.setIntegerForKey("b", 3);
+    s.setIntegerForKey("b", 3);  // waits in memory
     s.flush();
     EXPECT_EQ(s.getIntegerForKey("a"), 2);
     EXPECT_EQ(s.getIntegerForKey("b"), 3);
     EXPECT_EQ(logs_.size(), 1u);  // logged once, not per write
     EXPECT_TRUE(logged("failed"));
-    ASSERT_EQ(sqlite3_exec(other, "INSERT INTO settings VALUES('tool', 9); COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(other, "INSERT INTO settings VALUES('tool', 9); COMMIT", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(other);
     s.flush();  // the lock is gone: memory is written again
-    EXPECT_EQ(sqlValue(path_, "SELECT group_concat(kv) FROM (SELECT key || '=' || value AS kv FROM settings ORDER BY key)"), "a=2,b=3,tool=9");
+    EXPECT_EQ(
+        sqlValue(
+            path_,
+            "SELECT group_concat(kv) FROM (SELECT key || '=' || value AS kv FROM settings ORDER BY key)"),
+        "a=2,b=3,tool=9");
 }
 
 TEST_F(SettingsStoreTest, SharedInstanceLivesInTheWritableFolder) {

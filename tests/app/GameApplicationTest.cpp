@@ -1,0 +1,83 @@
+// The lifecycle hooks: what each background and foreground event records.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/GameApplication.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/backend/null/NullAudio.h"
+#include "engine/backend/null/NullGraphics.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/store/SettingsStore.h"
+#include "state/GameManager.h"
+
+namespace {
+
+class GameApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/pelko-app-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        engine::FileUtils::getInstance()->setWritablePath(dir_);
+        engine::Clock::setSource([this] { return engine::WallTime{now_, 0}; });
+        engine::Director::getInstance()->setBackend(&graphics_);
+        engine::AudioEngine::getInstance()->setBackend(&audio_);
+    }
+    void TearDown() override {
+        engine::Director::getInstance()->purge();
+        engine::SettingsStore::destroyInstance();
+        engine::AudioEngine::getInstance()->setBackend(nullptr);
+        engine::Director::getInstance()->setBackend(nullptr);
+        engine::Clock::setSource(nullptr);
+        std::filesystem::remove_all(dir_);
+    }
+    static engine::SettingsStore* store() { return engine::SettingsStore::getInstance(); }
+
+    std::string dir_;
+    int64_t now_ = 2000000000;
+    engine::NullGraphicsBackend graphics_;
+    engine::NullAudioBackend audio_;
+};
+
+// One test: the "main scene has run" flag cannot be cleared once set in this process.
+TEST_F(GameApplicationTest, HooksRecordOnlyOnceTheMainSceneHasRun) {
+    auto* app = new GameApplication();
+    engine::Director* director = engine::Director::getInstance();
+
+    ASSERT_FALSE(GameManager::GetInstance()->GetIsGameMain());
+    app->applicationDidEnterBackground();
+    EXPECT_FALSE(director->isAnimating());
+    EXPECT_TRUE(audio_.effectsStopped());
+    EXPECT_FALSE(store()->hasKey("inBackGroundTime"));
+    EXPECT_FALSE(app->IsBackgroundSaved());
+    app->applicationWillEnterForeground();
+    EXPECT_TRUE(director->isAnimating());
+    EXPECT_FALSE(audio_.effectsStopped());
+    EXPECT_FALSE(store()->hasKey("revueCount"));
+
+    GameManager::GetInstance()->OnIsGameMain();
+    // Two background events in a row: both write the time, only the first counts as the save.
+    app->applicationDidEnterBackground();
+    EXPECT_EQ(store()->getIntegerForKey("inBackGroundTime"), now_);
+    EXPECT_TRUE(app->IsBackgroundSaved());
+    now_ += 42;
+    app->applicationDidEnterBackground();
+    EXPECT_EQ(store()->getIntegerForKey("inBackGroundTime"), now_);
+    EXPECT_TRUE(app->IsBackgroundSaved());
+
+    app->applicationWillEnterForeground();
+    EXPECT_EQ(store()->getIntegerForKey("revueCount"), 1);
+    EXPECT_FALSE(app->IsBackgroundSaved());
+    app->applicationWillEnterForeground();
+    EXPECT_EQ(store()->getIntegerForKey("revueCount"), 2);
+
+    // Ending the process right after a background event rewrites the time through the destructor.
+    app->applicationDidEnterBackground();
+    now_ += 5;
+    delete app;
+    EXPECT_EQ(store()->getIntegerForKey("inBackGroundTime"), now_);
+}
+
+}  // namespace

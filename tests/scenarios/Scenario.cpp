@@ -1,0 +1,72 @@
+#include "Scenario.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) {
+        if (c == '\'') {
+            out += "'\\''";
+        } else {
+            out += c;
+        }
+    }
+    return out + "'";
+}
+
+}  // namespace
+
+TempDir::TempDir() {
+    char pattern[] = "/tmp/pelko-test-XXXXXX";
+    path_ = mkdtemp(pattern);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+ScenarioResult runScenario(const Scenario& s) {
+    TempDir work;
+    std::string script = s.prologue ? readAll(PELKO_SCENARIO_DIR "/prologue.script") : "";
+    std::string body = s.script;
+    // "dump @N" writes the N-th in-script dump to a file of the run.
+    for (int i = 0; i < s.dumpsInScript; ++i) {
+        std::string tag = "@" + std::to_string(i);
+        for (size_t p; (p = body.find(tag)) != std::string::npos;)
+            body.replace(p, tag.size(), work.path() + "/dump" + std::to_string(i) + ".json");
+    }
+    if (!script.empty() && script.back() != '\n') script += '\n';
+    script += body + "\n";
+    std::ofstream(work.path() + "/run.script") << script;
+
+    std::string cmd = quote(PELKO_PROGRAM) + " --headless --script " + quote(work.path() + "/run.script") +
+                      " --dump " + quote(work.path() + "/end.json");
+    if (!s.dataDir.empty()) cmd += " --data " + quote(s.dataDir);
+    for (const auto& a : s.args) cmd += " " + quote(a);
+    cmd += " 2>" + quote(work.path() + "/stderr.txt") + " >/dev/null";
+
+    ScenarioResult r;
+    int status = std::system(cmd.c_str());
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    r.stderrText = readAll(work.path() + "/stderr.txt");
+    if (fs::exists(work.path() + "/end.json")) r.dump = nlohmann::json::parse(readAll(work.path() + "/end.json"));
+    for (int i = 0; i < s.dumpsInScript; ++i) {
+        std::string p = work.path() + "/dump" + std::to_string(i) + ".json";
+        r.dumps.push_back(fs::exists(p) ? nlohmann::json::parse(readAll(p)) : nlohmann::json());
+    }
+    return r;
+}
