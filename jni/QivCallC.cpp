@@ -1,9 +1,8 @@
-#include <jni.h>
-
 #include <atomic>
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "jni/Exports.h"
 #include "offer/Qivmanager.h"
 
 // The host may call this on any thread, and nothing in the game is locked: here only the receipt

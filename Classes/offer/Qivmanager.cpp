@@ -19,8 +19,9 @@ extern "C" {
 
 Qivmanager* mQivmanager = nullptr;
 
+// The host's thread reads the binding when a callback arrives.
 void initQivmanager(Qivmanager* manager) {
-    mQivmanager = manager;
+    std::atomic_ref<Qivmanager*>(mQivmanager).store(manager, std::memory_order_release);
 }
 
 void QivCallJava(const char* command) {

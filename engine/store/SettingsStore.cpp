@@ -522,20 +522,39 @@ void SettingsStore::Impl::checkpoint() {
     if (rc != SQLITE_OK) engine::log(kTag, "%s: checkpoint failed (%s)", path.c_str(), sqlite3_errmsg(db));
 }
 
+namespace {
+std::string sharedStorePath() {
+    std::string dir = FileUtils::getInstance()->getWritablePath();
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) engine::log(kTag, "cannot create %s: %s", dir.c_str(), ec.message().c_str());
+    return dir + "settings.sqlite";
+}
+}  // namespace
+
 SettingsStore* SettingsStore::getInstance() {
-    if (!s_instance) {
-        std::string dir = FileUtils::getInstance()->getWritablePath();
-        std::error_code ec;
-        fs::create_directories(dir, ec);
-        if (ec) engine::log(kTag, "cannot create %s: %s", dir.c_str(), ec.message().c_str());
-        s_instance = new SettingsStore(dir + "settings.sqlite");
-    }
+    // The object lives for the process, so a pointer fetched once stays valid; after
+    // destroyInstance() it reopens the writable folder's store on next use.
+    if (!s_instance) s_instance = new SettingsStore(sharedStorePath());
     return s_instance;
 }
 
 void SettingsStore::destroyInstance() {
-    delete s_instance;
-    s_instance = nullptr;
+    if (!s_instance || s_instance->closed_) return;
+    s_instance->impl_->flush();
+    s_instance->impl_->close();
+    s_instance->impl_ = std::make_unique<Impl>();
+    s_instance->closed_ = true;
+}
+
+SettingsStore::Impl* SettingsStore::use() const {
+    if (closed_) {
+        closed_ = false;
+        path_ = sharedStorePath();
+        impl_->path = path_;
+        impl_->open();
+    }
+    return impl_.get();
 }
 
 SettingsStore::SettingsStore(const std::string& path) : impl_(std::make_unique<Impl>()), path_(path) {
@@ -549,7 +568,7 @@ SettingsStore::~SettingsStore() {
 }
 
 int SettingsStore::getIntegerForKey(const char* key, int defaultValue) const {
-    const Value* v = impl_->find(key);
+    const Value* v = use()->find(key);
     if (!v) return defaultValue;
     if (!v->isReal) return static_cast<int>(std::clamp<int64_t>(v->integer, INT_MIN, INT_MAX));
     if (std::isnan(v->real)) return defaultValue;
@@ -559,7 +578,7 @@ int SettingsStore::getIntegerForKey(const char* key, int defaultValue) const {
 }
 
 bool SettingsStore::getBoolForKey(const char* key, bool defaultValue) const {
-    const Value* v = impl_->find(key);
+    const Value* v = use()->find(key);
     if (!v) return defaultValue;
     if (!v->isReal) return v->integer != 0;
     if (std::isnan(v->real)) return defaultValue;
@@ -567,39 +586,40 @@ bool SettingsStore::getBoolForKey(const char* key, bool defaultValue) const {
 }
 
 float SettingsStore::getFloatForKey(const char* key, float defaultValue) const {
-    const Value* v = impl_->find(key);
+    const Value* v = use()->find(key);
     if (!v) return defaultValue;
     return v->isReal ? static_cast<float>(v->real) : static_cast<float>(v->integer);
 }
 
 void SettingsStore::setIntegerForKey(const char* key, int value) {
-    impl_->set(key, Value{false, value, 0.0});
+    use()->set(key, Value{false, value, 0.0});
 }
 
 void SettingsStore::setBoolForKey(const char* key, bool value) {
-    impl_->set(key, Value{false, value ? 1 : 0, 0.0});
+    use()->set(key, Value{false, value ? 1 : 0, 0.0});
 }
 
 void SettingsStore::setFloatForKey(const char* key, float value) {
-    impl_->set(key, Value{true, 0, static_cast<double>(value)});
+    use()->set(key, Value{true, 0, static_cast<double>(value)});
 }
 
 bool SettingsStore::hasKey(const char* key) const {
-    return impl_->find(key) != nullptr;
+    return use()->find(key) != nullptr;
 }
 
 void SettingsStore::flush() {
-    impl_->flush();
+    use()->flush();
 }
 
 void SettingsStore::checkpoint() {
-    impl_->checkpoint();
+    use()->checkpoint();
 }
 
 std::vector<SettingsStore::Entry> SettingsStore::entries() const {
     std::vector<Entry> out;
-    out.reserve(impl_->values.size());
-    for (const auto& [key, v] : impl_->values) out.push_back(Entry{key, v.isReal, v.integer, v.real});
+    const Impl* impl = use();
+    out.reserve(impl->values.size());
+    for (const auto& [key, v] : impl->values) out.push_back(Entry{key, v.isReal, v.integer, v.real});
     return out;
 }
 

@@ -13,7 +13,8 @@ class SettingsStore {
 public:
     // The store of the writable folder ("settings.sqlite"), opened on first use.
     static SettingsStore* getInstance();
-    // Closes the shared store (flushing it); the next getInstance() opens it again.
+    // Flushes and closes the shared store; its next use opens the writable folder's store again
+    // (the pointer stays valid).
     static void destroyInstance();
 
     explicit SettingsStore(const std::string& path);
@@ -45,8 +46,10 @@ public:
 
 private:
     struct Impl;
+    Impl* use() const;
     std::unique_ptr<Impl> impl_;
-    std::string path_;
+    mutable std::string path_;
+    mutable bool closed_ = false;
 };
 
 }  // namespace engine

@@ -1,5 +1,3 @@
-#include <jni.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,10 +8,8 @@
 #include "OfferTestSupport.h"
 #include "engine/core/Director.h"
 #include "engine/host/HostBridge.h"
+#include "jni/Exports.h"
 #include "offer/Qivmanager.h"
-
-extern "C" JNIEXPORT void JNICALL Java_jp_co_vandu_pelko_LumoMainActivity_QivCallC(JNIEnv*, jobject,
-                                                                                   jint code);
 
 namespace {
 
@@ -94,6 +90,22 @@ TEST_F(QivCallCTest, CallsRacingTheMainThreadAreAllAppliedThere) {
     const auto lines = log_.lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Qiv ------ C call C++ 98"), 100);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Qiv ------ C call C++ 7"), 100);
+}
+
+// Binding on the main thread while the host calls: each call either finds the manager or fails,
+// none is lost, and the sanitizer build sees the binding cross threads.
+TEST_F(QivCallCTest, BindingWhileTheHostCallsLosesNoCall) {
+    std::thread hostThread([] {
+        for (int i = 0; i < 100; ++i) HostCalls(98);
+    });
+    initQivmanager(&manager_);
+    hostThread.join();
+    RunMainThreadQueue();
+    const auto lines = log_.lines();
+    const auto applied = std::count(lines.begin(), lines.end(), "Qiv ------ C call C++ 98");
+    const auto failed = std::count(lines.begin(), lines.end(), "Qiv ------ Java call C 98 faild!");
+    EXPECT_EQ(applied + failed, 100);
+    EXPECT_EQ(manager_.tapTapEnabled, applied > 0);
 }
 
 TEST_F(QivCallCTest, CodeFifteenOnlyLogs) {

@@ -419,6 +419,15 @@ TEST_F(SettingsStoreTest, SharedInstanceLivesInTheWritableFolder) {
     EXPECT_TRUE(fs::exists(folder + "settings.sqlite"));
     EXPECT_TRUE(SettingsStore::getInstance()->getBoolForKey("tutorial"));
     SettingsStore::destroyInstance();
+
+    // A pointer fetched once (the game state keeps one) stays valid and follows the folder.
+    const std::string other = dir_ + "/other/";
+    engine::FileUtils::getInstance()->setWritablePath(other);
+    EXPECT_FALSE(s->getBoolForKey("tutorial"));
+    s->setIntegerForKey("n", 7);
+    EXPECT_EQ(s->getPath(), other + "settings.sqlite");
+    SettingsStore::destroyInstance();
+    EXPECT_EQ(SettingsStore(other + "settings.sqlite").getIntegerForKey("n"), 7);
 }
 
 }  // namespace
