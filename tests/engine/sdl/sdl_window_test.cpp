@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "SdlTestSupport.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+
+using namespace engine;
+using namespace pelko_test;
+
+namespace {
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = getenv(name)) old_ = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~ScopedEnv() {
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+// An X server of our own when there is no display: Xvfb picks a free display number and writes
+// it to the pipe we hand it.
+class Xvfb {
+public:
+    Xvfb() {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            std::string fd = std::to_string(fds[1]);
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string number;
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+        close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~Xvfb() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    const std::string& display() const { return display_; }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+Scene* windowScene(const TempDir& dir) {
+    // 2 × 2 texels: red | green over blue | white.
+    writePng(dir.file("quad.png"), 2, 2, [](int x, int y) -> Rgba {
+        if (y == 0) return x == 0 ? Rgba{255, 0, 0} : Rgba{0, 255, 0};
+        return x == 0 ? Rgba{0, 0, 255} : Rgba{255, 255, 255};
+    });
+    Scene* scene = Scene::create();
+    scene->addChild(LayerColor::create(Color4B{0, 0, 64, 255}));
+    Sprite* quad = Sprite::create("quad.png");
+    quad->setPosition(320, 568);
+    quad->setScale(200);  // 400 × 400: texel edges at x 320 and y 568
+    scene->addChild(quad);
+    Sprite* glow = Sprite::create("quad.png");
+    glow->setPosition(320, 200);
+    glow->setScale(100);
+    glow->setColor({255, 0, 0});
+    glow->setAdditive(true);
+    scene->addChild(glow);
+    return scene;
+}
+
+// The design area of the window scene as the screenshot must show it.
+void checkDesignShot(const ImageData& shot) {
+    ASSERT_EQ(shot.width, 640);
+    ASSERT_EQ(shot.height, 1136);
+    struct Probe {
+        int x, y;
+        Rgba expected;
+    } probes[] = {
+        {20, 1100, {0, 0, 64}},      {220, 668, {255, 0, 0}},    {420, 668, {0, 255, 0}},
+        {220, 468, {0, 0, 255}},     {420, 468, {255, 255, 255}}, {319, 700, {255, 0, 0}},
+        {320, 700, {0, 255, 0}},     {250, 250, {255, 0, 64}},    {250, 150, {0, 0, 64}},
+        {390, 150, {255, 0, 64}},
+    };
+    for (const Probe& p : probes) {
+        Rgba got = pixelAt(shot, p.x, 1136 - p.y - 1);
+        EXPECT_TRUE(near(got, p.expected, 1))
+            << "design (" << p.x << "," << p.y << "): " << toString(got) << ", expected " << toString(p.expected);
+    }
+}
+
+TEST(SdlWindowTest, RealWindowUnderXvfbDrawsAndTakesAScreenshot) {
+    useDummyAudio();
+    std::unique_ptr<Xvfb> server;
+    const char* display = getenv("DISPLAY");
+    if (!display || !*display) {
+        server = std::make_unique<Xvfb>();
+        ASSERT_FALSE(server->display().empty()) << "could not start Xvfb (is the xvfb package installed?)";
+    }
+    ScopedEnv displayEnv("DISPLAY", server ? server->display().c_str() : display);
+    ScopedEnv driverEnv("SDL_VIDEODRIVER", "x11");
+
+    TempDir dir;
+    EngineWithBackend engine(SdlGraphicsBackend::createWindowed(), dir.path());
+    SdlGraphicsBackend* backend = engine.backend();
+    ASSERT_NE(backend, nullptr);
+    EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+    EXPECT_FALSE(backend->isSoftwareRenderer())
+        << "the default renderer fell back to " << backend->rendererName() << ": is Mesa's libgl1-mesa-dri installed?";
+    EXPECT_EQ(backend->windowWidth(), 405);
+    EXPECT_EQ(backend->windowHeight(), 720);
+
+    Director* director = Director::getInstance();
+    director->runWithScene(windowScene(dir));
+    director->mainLoop(1.0f / 60.0f);
+    backend->pollEvents();
+
+    ImageData shot;
+    ASSERT_TRUE(director->renderToImage(shot));
+    saveShot(shot, "window_design.png");
+    checkDesignShot(shot);
+
+    // A square window: scale 600 / 1136, the design area centred with bars left and right.
+    backend->setWindowSize(600, 600);
+    backend->pollEvents();
+    ASSERT_EQ(backend->windowWidth(), 600);
+    EXPECT_EQ(director->getOpenGLView()->getFrameSize(), Size(600, 600));
+    director->mainLoop(1.0f / 60.0f);
+    ImageData frame;
+    ASSERT_TRUE(backend->readFrame(frame));
+    saveShot(frame, "window_frame.png");
+    ASSERT_EQ(frame.width, 600);
+    ASSERT_EQ(frame.height, 600);
+    float s = 600.0f / 1136.0f, ox = (600 - 640 * s) / 2;
+    auto at = [&](float x, float y) {
+        return pixelAt(frame, static_cast<int>(ox + x * s), static_cast<int>((1136 - y) * s));
+    };
+    EXPECT_EQ(pixelAt(frame, 5, 300), (Rgba{0, 0, 0})) << "left bar";
+    EXPECT_EQ(pixelAt(frame, 594, 300), (Rgba{0, 0, 0})) << "right bar";
+    EXPECT_TRUE(near(at(20, 1100), {0, 0, 64}, 1)) << toString(at(20, 1100));
+    EXPECT_TRUE(near(at(220, 668), {255, 0, 0}, 1)) << toString(at(220, 668));
+    EXPECT_TRUE(near(at(420, 468), {255, 255, 255}, 1)) << toString(at(420, 468));
+
+    // The screenshot does not depend on the window's size.
+    ImageData again;
+    ASSERT_TRUE(director->renderToImage(again));
+    EXPECT_EQ(again.rgba, shot.rgba);
+}
+
+// Without a display SDL falls back to its offscreen video driver: the window still works and a
+// resize reaches the view.
+TEST(SdlWindowTest, OffscreenDriverWindowFollowsResizes) {
+    useDummyAudio();
+    ScopedEnv driverEnv("SDL_VIDEODRIVER", "offscreen");
+    TempDir dir;
+    EngineWithBackend engine(SdlGraphicsBackend::createWindowed({300, 500, "", false}), dir.path());
+    SdlGraphicsBackend* backend = engine.backend();
+    ASSERT_NE(backend, nullptr);
+    EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "offscreen");
+    const GLView* view = Director::getInstance()->getOpenGLView();
+    EXPECT_EQ(view->getFrameSize(), Size(300, 500));
+    backend->setWindowSize(568, 568);
+    backend->pollEvents();
+    EXPECT_EQ(view->getFrameSize(), Size(568, 568));
+    EXPECT_FLOAT_EQ(view->getScale(), 0.5f);
+
+    Director::getInstance()->runWithScene(windowScene(dir));
+    Director::getInstance()->mainLoop(1.0f / 60.0f);
+    ImageData shot;
+    ASSERT_TRUE(Director::getInstance()->renderToImage(shot));
+    checkDesignShot(shot);
+}
+
+}  // namespace
