@@ -55,6 +55,15 @@ public:
     void SetAlphaEffect(int i, CEffect* effect) { alphaEffects[i] = effect; }
     bool isThereAlphaEffect(CEffect* effect) const;
     void DeleteAlphaEffect(CEffect* effect);
+    // Destroy the object in the slot, if any, and clear it (GameManagerActors.cpp).
+    void DelNeet(int i);
+    void DelSoul(int i);
+    void DelAttackEffect(int i);
+    // Removes the effect's sprite first.
+    void DelAlphaEffect(int i);
+    // The tutorial overlay (GameManagerHelp.cpp).
+    void CreateHelp();
+    void DelHelp();
     CHelp* GetHelpPtr() const { return helpPtr; }
     void SetMotherData(CMother* mother) { motherData = mother; }
     CMother* GetMotherData() const { return motherData; }
@@ -132,6 +141,14 @@ public:
     int GetCreateElapsedTime() const;
     // Read from the store at each call.
     int GetSaveTime() const;
+    // --- save, load and arrivals (GameManagerSave.cpp, GameManagerActors.cpp) ---
+    void DataSave();
+    void DataLoad();
+    void BackGroundLoad();
+    // At most one new NEET, in the first free slot.
+    void CreateNeet();
+    void CreateSearch();
+
     int GetRandom(int a, int b) { return random.GetRandom(a, b); }
     float GetRandom(float a, float b) { return random.GetRandom(a, b); }
 
