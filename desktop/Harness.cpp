@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <thread>
 
 #include "desktop/DesktopHost.h"
 #include "desktop/StateDump.h"
@@ -25,7 +26,8 @@
 #include "jni/Exports.h"
 
 #ifdef PELKO_HAVE_SDL
-#include "engine/backend/sdl/SdlBackend.h"
+#include "engine/backend/sdl/SdlAudioBackend.h"
+#include "engine/backend/sdl/SdlGraphicsBackend.h"
 #endif
 
 
@@ -147,11 +149,27 @@ private:
     DesktopHost host_;
     engine::Application* app_ = nullptr;
     int status_ = 0;
+    std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
 };
 
 void Run::frame() {
     if (clock_) clock_->tick();
+    if (!headless_) {
+        // Closing the window runs the background hook in the backend; then the app ends.
+        if (!graphics_->pollEvents()) {
+            engine::Director::getInstance()->end();
+            return;
+        }
+        // Logic keeps its fixed step; the window is paced to it in real time.
+        auto due = lastFrame_ + std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(due);
+        lastFrame_ = std::max(due, std::chrono::steady_clock::now() - std::chrono::milliseconds(100));
+    }
     engine::Director::getInstance()->mainLoop(kFrameDt);
+}
+
+void Run::interactive() {
+    while (!ended()) frame();
 }
 
 void Run::writeDump(const std::string& path) {
@@ -262,8 +280,27 @@ int Run::start() {
     if (opt_.seed || headless_) engine::RandomSeed::setOverride(true, opt_.seed.value_or(1));
     engine::TextureCache::getInstance()->setLoadDelayFrames(opt_.loadDelay.value_or(headless_ ? 1 : 0));
 
-    graphics_ = std::make_unique<engine::NullGraphicsBackend>();
-    audio_ = std::make_unique<engine::NullAudioBackend>();
+    bool wantsPictures = !opt_.screenshot.empty();
+    for (const auto& c : commands) wantsPictures = wantsPictures || c.kind == ScriptCommand::Kind::Screenshot;
+#ifdef PELKO_HAVE_SDL
+    if (!headless_) {
+        engine::SdlGraphicsBackend::WindowOptions window;
+        window.width = opt_.windowWidth;
+        window.height = opt_.windowHeight;
+        graphics_ = engine::SdlGraphicsBackend::createWindowed(window);
+        if (!graphics_) {
+            std::fprintf(stderr, "pelko: cannot open a window; running headless\n");
+            headless_ = true;
+        } else {
+            audio_ = std::make_unique<engine::SdlAudioBackend>();
+        }
+    }
+    // Headless screenshots render off-screen with the software renderer; the pictures' sizes
+    // are the same as the null backend's, so the run is the same run.
+    if (headless_ && wantsPictures) graphics_ = engine::SdlGraphicsBackend::createOffscreen();
+#endif
+    if (!graphics_) graphics_ = std::make_unique<engine::NullGraphicsBackend>();
+    if (!audio_) audio_ = std::make_unique<engine::NullAudioBackend>();
     engine::Director::getInstance()->setBackend(graphics_.get());
     engine::AudioEngine::getInstance()->setBackend(audio_.get());
     engine::HostBridge::set(&host_);
@@ -281,6 +318,8 @@ int Run::start() {
     }
     if (!endedItself) {
         for (int64_t i = 0; i < opt_.frames && !ended(); ++i) frame();
+        // A window with nothing scripted is played until it is closed.
+        if (!headless_ && commands.empty() && opt_.frames == 0) interactive();
         endedItself = ended();
     }
     if (!opt_.screenshot.empty()) screenshot(opt_.screenshot);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CTitle.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
@@ -38,9 +39,7 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     engine::FileUtils::getInstance()->setSearchPaths(kSearchPaths);
 
-    // The localized strings and the title scene arrive with their own work; until then the
-    // launch shows an empty scene.
-    director->runWithScene(engine::Scene::create());
+    director->runWithScene(CTitle::createScene());
     return true;
 }
 

@@ -57,6 +57,14 @@ size_t firstInvalidUtf8(const std::string& s) {
     return std::string::npos;
 }
 
+// Steps after the comments are gone; emplace keeps the first definition of a key.
+void insertEntries(const std::string& uncommented, std::map<std::string, std::string>& into) {
+    for (const std::string& entry : localize::split(uncommented, ";")) {
+        std::vector<std::string> kv = localize::splitKeyValue(entry);
+        if (kv.size() == 2) into.emplace(std::move(kv[0]), std::move(kv[1]));
+    }
+}
+
 std::string withLineBreaks(const std::string& text) {
     std::string out;
     out.reserve(text.size());
@@ -124,10 +132,7 @@ std::string removeBlockComments(const std::string& text, size_t* unclosedAt) {
 
 std::map<std::string, std::string> ParseStrings(const std::string& text) {
     std::map<std::string, std::string> result;
-    for (const std::string& entry : split(removeBlockComments(text), ";")) {
-        std::vector<std::string> kv = splitKeyValue(entry);
-        if (kv.size() == 2) result.emplace(std::move(kv[0]), std::move(kv[1]));
-    }
+    insertEntries(removeBlockComments(text), result);
     return result;
 }
 
@@ -173,10 +178,8 @@ void LocalizedInit() {
         engine::log(kTag, "%s: starts with a byte-order mark, which stays in its first key", path.c_str());
     }
 
-    for (const std::string& entry : localize::split(text, ";")) {
-        std::vector<std::string> kv = localize::splitKeyValue(entry);
-        if (kv.size() == 2) table().emplace(std::move(kv[0]), std::move(kv[1]));
-    }
+    // Comments come off once only: removing them twice can join "/" and "*" into a new one.
+    insertEntries(text, table());
     if (table().empty()) {
         engine::log(kTag, "%s: no \"key = text\" entry in %zu bytes; the table stays empty", path.c_str(),
                     bytes.size());

@@ -48,7 +48,12 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
     if (name.empty()) return "";
     if (name.front() == '/') return isRegularFile(name) ? name : "";
-    if (auto it = cache_.find(name); it != cache_.end()) return it->second;
+    if (auto it = cache_.find(name); it != cache_.end()) {
+        // One stat instead of one per folder; a file deleted since (the writable folder) is
+        // searched for again.
+        if (isRegularFile(it->second)) return it->second;
+        cache_.erase(it);
+    }
     std::string found;
     for (const auto& p : paths_) {
         std::string candidate = (!p.empty() && p.front() == '/') ? p + name : root_ + p + name;

@@ -20,7 +20,8 @@ public:
     const std::vector<std::string>& getSearchPaths() const { return paths_; }
 
     // Full path of a bare or relative name through the list in order; an absolute path that
-    // exists is itself. "" when not found.
+    // exists is itself. "" when not found. A name keeps the path it was found at while that file
+    // exists; changing the search paths or the root forgets it.
     std::string fullPathForFilename(const std::string& name) const;
     bool isFileExist(const std::string& name) const;
     // Whole file; empty when absent (see fullPathForFilename).

@@ -33,11 +33,11 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         return nullptr;
     }
     if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+    if (undecodable_.count(path)) return nullptr;
     GraphicsBackend* b = Director::getInstance()->getBackend();
     ImageData image;
     if (!b || !b->decodeImage(path, image)) {
-        log("assets", "cannot decode picture %s", path.c_str());
-        reportMissingAsset(name);
+        decodeFailed(name, path);
         return nullptr;
     }
     return makeTexture(path, image);
@@ -49,9 +49,17 @@ Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
     return it == textures_.end() ? nullptr : it->second;
 }
 
+void TextureCache::decodeFailed(const std::string& name, const std::string& path) {
+    // A sprite re-created every frame from a broken file must not flood the log.
+    if (!undecodable_.insert(path).second) return;
+    log("assets", "cannot decode picture %s", path.c_str());
+    reportMissingAsset(name);
+}
+
 void TextureCache::removeAllTextures() {
     for (auto& [path, t] : textures_) t->release();
     textures_.clear();
+    undecodable_.clear();
 }
 
 void TextureCache::addImageAsync(const std::string& name, std::function<void(Texture2D*)> callback) {
@@ -120,8 +128,7 @@ void TextureCache::processAsyncCompletions() {
         } else if (r->ok) {
             tex = makeTexture(r->path, r->image);
         } else {
-            log("assets", "cannot decode picture %s", r->path.c_str());
-            reportMissingAsset(r->name);
+            decodeFailed(r->name, r->path);
         }
         if (r->callback) r->callback(tex);
         delete r;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -46,9 +47,11 @@ private:
         ImageData image;
     };
     Texture2D* makeTexture(const std::string& path, const ImageData& image);
+    void decodeFailed(const std::string& name, const std::string& path);
     void workerLoop();
 
     std::map<std::string, Texture2D*> textures_;  // by resolved path, retained
+    std::set<std::string> undecodable_;           // by resolved path, logged once
     std::mutex mutex_;
     std::condition_variable cv_;
     std::deque<Request*> pending_;  // in request order

@@ -21,7 +21,13 @@ std::string AudioEngine::resolve(const char* name) {
 void AudioEngine::playBackgroundMusic(const char* name, bool loop) {
     musicName_ = name ? name : "";
     std::string path = resolve(name);
-    if (backend_ && !path.empty()) backend_->playMusic(path, loop);
+    if (!backend_) return;
+    // Asking for another music ends the current one even when the new one is missing.
+    if (path.empty()) {
+        backend_->stopMusic();
+    } else {
+        backend_->playMusic(path, loop);
+    }
 }
 
 void AudioEngine::stopBackgroundMusic() {

@@ -91,9 +91,11 @@ Vec2 Director::getVisibleOrigin() const { return Vec2(0, 0); }
 void Director::mainLoop(float dt) {
     if (ended_ || !animating_) return;
     lastDt_ = dt;
+    // First: what the queue delivers (host callbacks, completions) must reach the scene that is
+    // drawn this frame, not one that is about to go.
+    applyPendingScene();
     scheduler_.runMainThreadQueue();
     TextureCache::getInstance()->processAsyncCompletions();
-    applyPendingScene();
     scheduler_.update(dt);
     if (ended_) {
         AutoreleasePool::getInstance().drain();
@@ -129,6 +131,10 @@ void Director::purge() {
     }
     dispatcher_.removeAllEventListeners();
     scheduler_.runMainThreadQueue();
+    // Nodes kept outside the scene may still be scheduled; the last commands point at freed nodes.
+    scheduler_.unscheduleAll();
+    afterDraw_.clear();
+    lastCommands_.clear();
     AutoreleasePool::getInstance().drain();
     TextureCache::getInstance()->waitForWorker();
     SpriteFrameCache::getInstance()->removeSpriteFrames();

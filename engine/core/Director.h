@@ -52,7 +52,7 @@ public:
     bool isAnimating() const { return animating_; }
 
     void runWithScene(Scene* scene);
-    // Takes effect at the start of the next frame.
+    // Takes effect at the start of the next frame, before its main-thread queue.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return running_; }
     void end() { ended_ = true; }
@@ -67,7 +67,7 @@ public:
     void setBackend(GraphicsBackend* backend) { backend_ = backend; }
     GraphicsBackend* getBackend() const { return backend_; }
 
-    // One frame: main-thread queue, scene switch, scheduler, draw, after-draw commands, pool.
+    // One frame: scene switch, main-thread queue, scheduler, draw, after-draw commands, pool.
     void mainLoop(float dt);
     uint64_t getFrameCount() const { return frames_; }
     float getDeltaTime() const { return lastDt_; }

@@ -33,16 +33,19 @@ void EventDispatcher::add(EventListener* listener) {
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
-    if (!listener || !node) return;
+    // A registered listener keeps its place: re-adding must not retarget it.
+    if (!listener || !node || listener->registered_) return;
     listener->node_ = node;
+    listener->owner_ = nullptr;
     listener->fixedPriority_ = 0;
     add(listener);
 }
 
-void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority, Node* owner) {
     // Priority 0 is reserved for scene-graph listeners.
-    if (!listener || priority == 0) return;
+    if (!listener || priority == 0 || listener->registered_) return;
     listener->node_ = nullptr;
+    listener->owner_ = owner;
     listener->fixedPriority_ = priority;
     add(listener);
 }
@@ -53,6 +56,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     listeners_.erase(it);
     listener->registered_ = false;
     listener->node_ = nullptr;
+    listener->owner_ = nullptr;
     for (auto& [id, t] : active_) {
         auto& c = t.claimers;
         auto ci = std::find(c.begin(), c.end(), listener);
@@ -67,7 +71,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
     std::vector<EventListener*> doomed;
     for (EventListener* l : listeners_)
-        if (l->node_ == node) doomed.push_back(l);
+        if (l->node_ == node || l->owner_ == node) doomed.push_back(l);
     for (EventListener* l : doomed) removeEventListener(l);
     if (recursive)
         for (Node* c : node->getChildren()) removeEventListenersForTarget(c, true);

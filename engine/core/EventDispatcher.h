@@ -22,7 +22,8 @@ protected:
     friend class EventDispatcher;
     bool enabled_ = true;
     bool registered_ = false;
-    Node* node_ = nullptr;  // scene-graph priority target, or null for fixed priority
+    Node* node_ = nullptr;   // scene-graph priority target, or null for fixed priority
+    Node* owner_ = nullptr;  // a fixed-priority listener's node: cleaned up with it
     int fixedPriority_ = 0;
     unsigned order_ = 0;
 };
@@ -56,8 +57,11 @@ public:
 class EventDispatcher {
 public:
     void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
-    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    // With an owner, the listener goes when the owner is cleaned up or destroyed (a scene's nodes
+    // take their fixed-priority listeners with them on replacement); it does not change the order.
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority, Node* owner = nullptr);
     void removeEventListener(EventListener* listener);
+    // Listeners of the node: scene-graph ones and fixed-priority ones it owns.
     void removeEventListenersForTarget(Node* node, bool recursive = false);
     void removeAllEventListeners();
 

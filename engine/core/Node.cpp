@@ -67,12 +67,17 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void Node::removeChild(Node* child, bool doCleanup) {
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
-    if (running_) child->onExit();
+    if (std::find(children_.begin(), children_.end(), child) == children_.end()) return;
+    // onExit and cleanup are the game's code: they may remove this child or its siblings.
+    child->retain();
+    if (running_ && child->running_) child->onExit();
     if (doCleanup) child->cleanup();
-    children_.erase(it);
-    child->parent_ = nullptr;
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it != children_.end()) {
+        children_.erase(it);
+        child->parent_ = nullptr;
+        child->release();
+    }
     child->release();
 }
 
@@ -108,20 +113,24 @@ Scene* Node::getScene() const {
 void Node::setOpacity(int opacity) { opacity_ = std::clamp(opacity, 0, 255); }
 
 Affine Node::getNodeToParentTransform() const {
-    float rad = rotation_ * static_cast<float>(M_PI) / 180.0f;
-    float cs = std::cos(rad);
-    float sn = std::sin(rad);
+    float cs = 1.0f, sn = 0.0f;
+    if (rotation_ != 0.0f) {
+        float rad = rotation_ * static_cast<float>(M_PI) / 180.0f;
+        cs = std::cos(rad);
+        sn = std::sin(rad);
+    }
     Affine t;
     // Clockwise rotation with y up.
     t.a = cs * scaleX_;
     t.b = -sn * scaleX_;
     t.c = sn * scaleY_;
     t.d = cs * scaleY_;
-    Vec2 anchorPts = ignoreAnchorForPosition_
-                         ? Vec2()
-                         : Vec2(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
-    t.tx = position_.x - (t.a * anchorPts.x + t.c * anchorPts.y);
-    t.ty = position_.y - (t.b * anchorPts.x + t.d * anchorPts.y);
+    // Scale and rotation turn about the anchor. A node that ignores its anchor for position
+    // (layers, scenes) is placed by its bottom-left corner but still turns about the anchor.
+    Vec2 anchorPts(anchor_.x * contentSize_.width, anchor_.y * contentSize_.height);
+    Vec2 pos = ignoreAnchorForPosition_ ? position_ + anchorPts : position_;
+    t.tx = pos.x - (t.a * anchorPts.x + t.c * anchorPts.y);
+    t.ty = pos.y - (t.b * anchorPts.x + t.d * anchorPts.y);
     return t;
 }
 
@@ -167,23 +176,39 @@ void Node::unschedule(const std::string& key) { Director::getInstance()->getSche
 
 void Node::unscheduleAllCallbacks() { Director::getInstance()->getScheduler()->unscheduleAllForTarget(this); }
 
+// The children as they are now, kept alive: a child's handler may remove itself or a sibling.
+std::vector<Node*> Node::retainedChildren() const {
+    std::vector<Node*> kids = children_;
+    for (Node* c : kids) c->retain();
+    return kids;
+}
+
+void Node::releaseAll(std::vector<Node*>& kids) {
+    for (Node* c : kids) c->release();
+}
+
 void Node::cleanup() {
     unscheduleAllCallbacks();
     Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(this, false);
-    for (Node* c : children_) c->cleanup();
+    std::vector<Node*> kids = retainedChildren();
+    for (Node* c : kids) c->cleanup();
+    releaseAll(kids);
 }
 
 void Node::onEnter() {
     running_ = true;
-    // Copy: a child's onEnter may add or remove siblings.
-    std::vector<Node*> kids = children_;
-    for (Node* c : kids) c->onEnter();
+    std::vector<Node*> kids = retainedChildren();
+    for (Node* c : kids)
+        if (c->parent_ == this && !c->running_) c->onEnter();
+    releaseAll(kids);
 }
 
 void Node::onExit() {
     running_ = false;
-    std::vector<Node*> kids = children_;
-    for (Node* c : kids) c->onExit();
+    std::vector<Node*> kids = retainedChildren();
+    for (Node* c : kids)
+        if (c->parent_ == this && c->running_) c->onExit();
+    releaseAll(kids);
 }
 
 }  // namespace engine

@@ -122,11 +122,14 @@ protected:
     int localZ_ = 0;
     float globalZ_ = 0.0f;
     Size contentSize_;
-    // Layers and scenes ignore their anchor, as the engine's convention has it.
+    // Layers and scenes are positioned by their bottom-left corner, as the engine's convention has
+    // it; their anchor is still the centre of scale and rotation.
     bool ignoreAnchorForPosition_ = false;
 
 private:
     void insertChild(Node* child, int localZ);
+    std::vector<Node*> retainedChildren() const;
+    static void releaseAll(std::vector<Node*>& kids);
 
     std::vector<Node*> children_;
     Node* parent_ = nullptr;

@@ -50,6 +50,14 @@ void Scheduler::unscheduleAllForTarget(Node* target) {
         if (e.target == target) e.removed = true;
 }
 
+void Scheduler::unscheduleAll() {
+    if (updating_) {
+        for (auto& e : entries_) e.removed = true;
+    } else {
+        entries_.clear();
+    }
+}
+
 bool Scheduler::isScheduled(Node* target, const std::string& key) const {
     return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
         return !e.removed && e.target == target && (key.empty() ? e.isUpdate : e.key == key);

@@ -19,6 +19,8 @@ public:
                   const std::string& key);
     void unschedule(Node* target, const std::string& key);
     void unscheduleAllForTarget(Node* target);
+    // Every update and callback of every node (the director's purge).
+    void unscheduleAll();
     bool isScheduled(Node* target, const std::string& key) const;
 
     void update(float dt);

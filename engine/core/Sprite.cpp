@@ -52,7 +52,8 @@ bool Sprite::apply(const std::string& name, bool framesOnly) {
     pictureName_ = name;
     if (const SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
         setTextureObject(f->texture);
-        textureRect_ = f->rect;
+        // The frame's size is unrotated; the region a rotated frame covers in the texture is turned.
+        textureRect_ = f->rotated ? Rect(f->rect.origin.x, f->rect.origin.y, f->rect.size.y, f->rect.size.x) : f->rect;
         rotated_ = f->rotated;
         trimmedSize_ = Size(f->rect.size.x, f->rect.size.y);
         offset_ = f->offset;

@@ -123,15 +123,19 @@ bool packShelves(std::vector<PackRect>& rects, int maxSide, int gap, int& width,
     std::sort(widths.begin(), widths.end());
     widths.erase(std::unique(widths.begin(), widths.end()), widths.end());
 
-    long bestArea = -1;
+    long bestArea = -1, bestSide = 0;
     int bestW = 0;
     for (int w : widths) {
         int h = shelfLayout(rects, order, w, gap);
         if (h < 0 || h > maxSide) continue;
         int used = 0;
         for (const PackRect& r : rects) used = std::max(used, r.x + r.w);
+        // A squarish texture first, then the smallest: long thin ones waste texture memory
+        // on padding once a renderer rounds them up.
+        long side = std::max(used, h);
         long a = long(used) * h;
-        if (bestArea < 0 || a < bestArea) {
+        if (bestArea < 0 || side < bestSide || (side == bestSide && a < bestArea)) {
+            bestSide = side;
             bestArea = a;
             bestW = w;
         }

@@ -43,7 +43,7 @@ struct SdlAudioBackend::Impl {
 
     void reportUndecodable(const std::string& path, const char* what) {
         if (undecodable.insert(path).second)
-            log(kTag, "cannot decode %s %s: %s", what, path.c_str(), Mix_GetError());
+            log(kTag, "cannot load %s %s: %s", what, path.c_str(), Mix_GetError());
     }
 
     Mix_Chunk* chunk(const std::string& path) {

@@ -81,6 +81,10 @@ struct SdlGraphicsBackend::Impl {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     sdl::FrameRate frameRate;
+    // The software renderer turns two triangles that look like a rectangle into a stretched
+    // blit, which cannot turn a picture by 90° (rotated sheet frames, rotated sprites) and rounds
+    // texel edges its own way. Four triangles around the centre always take the triangle path.
+    bool fan = false;
 
     ~Impl() {
         for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
@@ -99,11 +103,17 @@ struct SdlGraphicsBackend::Impl {
     }
 
     void flush(SDL_Texture* texture, bool additive) {
-        size_t quads = vertices.size() / 4;
+        size_t perQuad = fan ? 5 : 4;
+        size_t quads = vertices.size() / perQuad;
         if (quads == 0) return;
-        while (indices.size() < quads * 6) {
-            int base = static_cast<int>(indices.size() / 6) * 4;
-            for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+        size_t indicesPerQuad = fan ? 12 : 6;
+        while (indices.size() < quads * indicesPerQuad) {
+            int base = static_cast<int>(indices.size() / indicesPerQuad * perQuad);
+            if (fan) {
+                for (int i : {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0}) indices.push_back(base + i);
+            } else {
+                for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+            }
         }
         SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
         if (texture)
@@ -111,7 +121,7 @@ struct SdlGraphicsBackend::Impl {
         else
             SDL_SetRenderDrawBlendMode(renderer, mode);
         SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
-                           indices.data(), static_cast<int>(quads * 6));
+                           indices.data(), static_cast<int>(quads * indicesPerQuad));
         vertices.clear();
     }
 
@@ -138,11 +148,17 @@ struct SdlGraphicsBackend::Impl {
             batchTexture = texture;
             batchAdditive = cmd.additive;
             SDL_Color c{cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a};
+            SDL_Vertex centre{{0, 0}, c, {0, 0}};
             for (int i = 0; i < 4; ++i) {
                 // Design y grows up, pixel rows grow down.
-                vertices.push_back(SDL_Vertex{
-                    {ox + cmd.pos[i].x * sx, oy - cmd.pos[i].y * sx}, c, {cmd.uv[i].x, cmd.uv[i].y}});
+                SDL_Vertex v{{ox + cmd.pos[i].x * sx, oy - cmd.pos[i].y * sx}, c, {cmd.uv[i].x, cmd.uv[i].y}};
+                vertices.push_back(v);
+                centre.position.x += v.position.x / 4;
+                centre.position.y += v.position.y / 4;
+                centre.tex_coord.x += v.tex_coord.x / 4;
+                centre.tex_coord.y += v.tex_coord.y / 4;
             }
+            if (fan) vertices.push_back(centre);
             ++drawn;
         }
         flush(batchTexture, batchAdditive);
@@ -194,6 +210,8 @@ std::unique_ptr<SdlGraphicsBackend> SdlGraphicsBackend::createWindowed(const Win
         log(kTag, "cannot create a renderer: %s", SDL_GetError());
         return nullptr;
     }
+    SDL_RendererInfo info;
+    impl->fan = SDL_GetRendererInfo(impl->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     initImageLoaders();
     auto backend = std::unique_ptr<SdlGraphicsBackend>(new SdlGraphicsBackend(std::move(impl)));
     SDL_GetWindowSize(backend->impl_->window, &backend->width_, &backend->height_);
@@ -217,6 +235,7 @@ std::unique_ptr<SdlGraphicsBackend> SdlGraphicsBackend::createOffscreen(int widt
     }
     impl->frameTarget = createTarget(impl->renderer, width, height);
     if (!impl->frameTarget) return nullptr;
+    impl->fan = true;
     initImageLoaders();
     auto backend = std::unique_ptr<SdlGraphicsBackend>(new SdlGraphicsBackend(std::move(impl)));
     backend->width_ = width;

@@ -95,6 +95,8 @@ EngineWithBackend::~EngineWithBackend() {
     backend_.reset();
 }
 
-void useDummyAudio() { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+void useDummyAudio() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
 
 }  // namespace pelko_test

@@ -19,7 +19,8 @@ void writeWav(const std::string& path, double seconds) {
     const int rate = 22050;
     const int samples = static_cast<int>(rate * seconds);
     std::vector<int16_t> pcm(samples);
-    for (int i = 0; i < samples; ++i) pcm[i] = static_cast<int16_t>(8000 * std::sin(i * 2 * M_PI * 440 / rate));
+    for (int i = 0; i < samples; ++i)
+        pcm[i] = static_cast<int16_t>(8000 * std::sin(i * 2 * M_PI * 440 / rate));
     auto le32 = [](std::ofstream& f, uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
     auto le16 = [](std::ofstream& f, uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
     std::ofstream f(path, std::ios::binary);
@@ -85,7 +86,8 @@ TEST_F(SdlAudioTest, LoopingMusicKeepsPlayingAndMusicPlayedOnceStops) {
     ASSERT_TRUE(audio_->playMusic(dir_.file("tone.mp3"), true));
     ASSERT_TRUE(audio_->playMusic(dir_.file("short.wav"), false));
     EXPECT_TRUE(audio_->isMusicPlaying());
-    EXPECT_TRUE(waitUntil([&] { return !audio_->isMusicPlaying(); }, 3000)) << "music played once never ended";
+    EXPECT_TRUE(waitUntil([&] { return !audio_->isMusicPlaying(); }, 3000))
+        << "music played once never ended";
 
     ASSERT_TRUE(audio_->playMusic(dir_.file("tone.mp3"), true));
     SDL_Delay(500);  // more than three times the track
@@ -96,7 +98,8 @@ TEST_F(SdlAudioTest, LoopingMusicKeepsPlayingAndMusicPlayedOnceStops) {
 }
 
 TEST_F(SdlAudioTest, VolumesMapToTheMixerRange) {
-    const std::pair<float, int> cases[] = {{0.0f, 0}, {0.5f, 64}, {0.45f, 58}, {1.0f, 128}, {-1.0f, 0}, {2.0f, 128}};
+    const std::pair<float, int> cases[] = {{0.0f, 0},   {0.5f, 64}, {0.45f, 58},
+                                           {1.0f, 128}, {-1.0f, 0}, {2.0f, 128}};
     for (auto [v, mixer] : cases) {
         audio_->setMusicVolume(v);
         audio_->setEffectsVolume(v);

@@ -225,8 +225,8 @@ TEST_F(SdlEventsTest, MouseDragIsOneTouchInDesignPoints) {
     pushMouse(SDL_MOUSEBUTTONDOWN, 320, 284);
     pushMouse(SDL_MOUSEMOTION, 330, 294);
     pushMouse(SDL_MOUSEBUTTONDOWN, 330, 294, 0, SDL_BUTTON_RIGHT);  // other buttons are no touch
-    pushMouse(SDL_MOUSEBUTTONUP, 100, 284);                        // released over the bar: clamped
-    pushMouse(SDL_MOUSEBUTTONDOWN, 100, 284);                      // pressed on the bar: dropped
+    pushMouse(SDL_MOUSEBUTTONUP, 100, 284);                         // released over the bar: clamped
+    pushMouse(SDL_MOUSEBUTTONDOWN, 100, 284);                       // pressed on the bar: dropped
     pushMouse(SDL_MOUSEBUTTONUP, 320, 284);
     EXPECT_TRUE(backend_->pollEvents());
     EXPECT_EQ(recorder_->events,
@@ -243,8 +243,9 @@ TEST_F(SdlEventsTest, FingersAreTouchesAndTheirMouseEchoesAreIgnored) {
     pushFinger(SDL_FINGERUP, 11, 0.75f, 0.5f);
     EXPECT_TRUE(backend_->pollEvents());
     // 640 × 568 window: x 0.25 → pixel 160, the design area's left edge; x 0.75 → 480, its right.
-    EXPECT_EQ(recorder_->events, (std::vector<std::string>{"began 0 320,568", "began 1 0,0", "moved 0 640,568",
-                                                           "ended 1 0,0", "ended 0 640,568"}));
+    EXPECT_EQ(recorder_->events,
+              (std::vector<std::string>{"began 0 320,568", "began 1 0,0", "moved 0 640,568", "ended 1 0,0",
+                                        "ended 0 640,568"}));
 }
 
 TEST_F(SdlEventsTest, EscapeAndAndroidBackAreTheBackKey) {
@@ -254,7 +255,8 @@ TEST_F(SdlEventsTest, EscapeAndAndroidBackAreTheBackKey) {
     pushKey(SDL_KEYUP, SDLK_AC_BACK);
     pushKey(SDL_KEYUP, SDLK_a);
     EXPECT_TRUE(backend_->pollEvents());
-    EXPECT_EQ(recorder_->events, (std::vector<std::string>{"back pressed", "back released", "back released"}));
+    EXPECT_EQ(recorder_->events,
+              (std::vector<std::string>{"back pressed", "back released", "back released"}));
 }
 
 TEST_F(SdlEventsTest, MinimiseAndRestoreRunTheBackgroundAndForegroundHooksOnce) {
@@ -265,8 +267,8 @@ TEST_F(SdlEventsTest, MinimiseAndRestoreRunTheBackgroundAndForegroundHooksOnce) 
     pushWindow(SDL_WINDOWEVENT_RESTORED);
     pushWindow(SDL_WINDOWEVENT_RESTORED);  // also sent when a maximised window is restored
     EXPECT_TRUE(backend_->pollEvents());
-    EXPECT_EQ(recorder_->events, (std::vector<std::string>{"began 0 320,568", "cancelled 0 320,568", "background",
-                                                           "foreground"}));
+    EXPECT_EQ(recorder_->events, (std::vector<std::string>{"began 0 320,568", "cancelled 0 320,568",
+                                                           "background", "foreground"}));
 }
 
 TEST_F(SdlEventsTest, ClosingRunsTheBackgroundHookThenEnds) {

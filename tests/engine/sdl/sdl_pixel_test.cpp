@@ -185,7 +185,8 @@ protected:
     void SetUp() override {
         useDummyAudio();
         writeSheet(dir_);
-        engine_ = std::make_unique<EngineWithBackend>(SdlGraphicsBackend::createOffscreen(640, 568), dir_.path());
+        engine_ =
+            std::make_unique<EngineWithBackend>(SdlGraphicsBackend::createOffscreen(640, 568), dir_.path());
         backend_ = engine_->backend();
         ASSERT_NE(backend_, nullptr);
         ASSERT_TRUE(backend_->isSoftwareRenderer());
@@ -302,7 +303,8 @@ TEST_F(SdlPixelTest, StatisticsShowInTheWindowOnly) {
     for (int y = 0; y < statsFrame.height; ++y)
         for (int x = 0; x < statsFrame.width; ++x) {
             bool corner = x < 120 && y >= statsFrame.height - 60;
-            if (!(pixelAt(statsFrame, x, y) == pixelAt(plainFrame, x, y))) ++(corner ? changedInCorner : changedElsewhere);
+            if (!(pixelAt(statsFrame, x, y) == pixelAt(plainFrame, x, y)))
+                ++(corner ? changedInCorner : changedElsewhere);
         }
     EXPECT_GT(changedInCorner, 50) << "no statistics drawn in the window's bottom-left corner";
     EXPECT_EQ(changedElsewhere, 0);

@@ -49,8 +49,8 @@ public:
         if (pid_ == 0) {
             close(fds[0]);
             std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -102,15 +102,15 @@ void checkDesignShot(const ImageData& shot) {
         int x, y;
         Rgba expected;
     } probes[] = {
-        {20, 1100, {0, 0, 64}},      {220, 668, {255, 0, 0}},    {420, 668, {0, 255, 0}},
-        {220, 468, {0, 0, 255}},     {420, 468, {255, 255, 255}}, {319, 700, {255, 0, 0}},
-        {320, 700, {0, 255, 0}},     {250, 250, {255, 0, 64}},    {250, 150, {0, 0, 64}},
+        {20, 1100, {0, 0, 64}},   {220, 668, {255, 0, 0}},     {420, 668, {0, 255, 0}},
+        {220, 468, {0, 0, 255}},  {420, 468, {255, 255, 255}}, {319, 700, {255, 0, 0}},
+        {320, 700, {0, 255, 0}},  {250, 250, {255, 0, 64}},    {250, 150, {0, 0, 64}},
         {390, 150, {255, 0, 64}},
     };
     for (const Probe& p : probes) {
         Rgba got = pixelAt(shot, p.x, 1136 - p.y - 1);
-        EXPECT_TRUE(near(got, p.expected, 1))
-            << "design (" << p.x << "," << p.y << "): " << toString(got) << ", expected " << toString(p.expected);
+        EXPECT_TRUE(near(got, p.expected, 1)) << "design (" << p.x << "," << p.y << "): " << toString(got)
+                                              << ", expected " << toString(p.expected);
     }
 }
 
@@ -131,7 +131,8 @@ TEST(SdlWindowTest, RealWindowUnderXvfbDrawsAndTakesAScreenshot) {
     ASSERT_NE(backend, nullptr);
     EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
     EXPECT_FALSE(backend->isSoftwareRenderer())
-        << "the default renderer fell back to " << backend->rendererName() << ": is Mesa's libgl1-mesa-dri installed?";
+        << "the default renderer fell back to " << backend->rendererName()
+        << ": is Mesa's libgl1-mesa-dri installed?";
     EXPECT_EQ(backend->windowWidth(), 405);
     EXPECT_EQ(backend->windowHeight(), 720);
 

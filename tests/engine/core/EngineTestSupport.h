@@ -1,0 +1,110 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/backend/null/NullGraphics.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Missing.h"
+#include "engine/core/Scene.h"
+#include "engine/host/HostBridge.h"
+
+namespace engine_test {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+// The engine's singletons as a fresh process has them, with the null backend installed and the
+// log captured; torn down again after the test so no test leans on another's leftovers.
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Director* d = engine::Director::getInstance();
+        d->purge();
+        d->setBackend(&graphics_);
+        engine::FileUtils::getInstance()->setResourceRoot("");
+        engine::FileUtils::getInstance()->setSearchPaths({});
+        engine::TextureCache::getInstance()->setLoadDelayFrames(0);
+        engine::HostBridge::set(nullptr);
+        engine::Clock::setSource({});
+        engine::clearMissingAssets();
+        engine::setLogQuiet(true);
+        engine::setLogSink([this](const std::string& tag, const std::string& line) {
+            logLines_.push_back(tag + ": " + line);
+        });
+    }
+    void TearDown() override {
+        engine::Director* d = engine::Director::getInstance();
+        d->purge();
+        d->setBackend(nullptr);
+        engine::setLogSink({});
+        engine::clearMissingAssets();
+    }
+
+    engine::Scene* runScene() {
+        engine::Scene* s = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(s);
+        return s;
+    }
+    void frame(float dt = kDt) { engine::Director::getInstance()->mainLoop(dt); }
+    engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
+    engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
+
+    size_t logCount(const std::string& needle) const {
+        size_t n = 0;
+        for (const auto& l : logLines_)
+            if (l.find(needle) != std::string::npos) ++n;
+        return n;
+    }
+
+    engine::NullGraphicsBackend graphics_;
+    std::vector<std::string> logLines_;
+};
+
+// A node that reports its destruction, to see who frees what and when.
+class Tracked : public engine::Node {
+public:
+    static Tracked* create(bool* destroyed) {
+        auto* t = engine::createNode<Tracked>();
+        t->destroyed_ = destroyed;
+        return t;
+    }
+    ~Tracked() override {
+        if (destroyed_) *destroyed_ = true;
+    }
+    // Runs on update(dt) when scheduled with scheduleUpdate().
+    std::function<void(float)> onUpdate;
+    void update(float dt) override {
+        if (onUpdate) onUpdate(dt);
+    }
+    std::function<void()> onExitHook;
+    void onExit() override {
+        engine::Node::onExit();
+        if (onExitHook) onExitHook();
+    }
+
+private:
+    bool* destroyed_ = nullptr;
+};
+
+// A drawable node of the given size: colour layers are the engine's plain drawables.
+inline engine::LayerColor* box(float w, float h, const std::string& name = "") {
+    engine::LayerColor* l = engine::LayerColor::create(engine::Color4B{255, 255, 255, 255}, w, h);
+    l->setName(name);
+    return l;
+}
+
+// The names of the last frame's draw commands, in order.
+inline std::vector<std::string> drawnNames() {
+    std::vector<std::string> out;
+    for (const auto& c : engine::Director::getInstance()->getLastCommands()) out.push_back(c.node->getName());
+    return out;
+}
+
+}  // namespace engine_test
