@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/store/SettingsStore.h"
+#include "localize/Localize.h"
 #include "offer/Qivmanager.h"
 #include "state/GameManager.h"
 
@@ -38,6 +39,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     director->setAnimationInterval(1.0 / 60);
 
     engine::FileUtils::getInstance()->setSearchPaths(kSearchPaths);
+    LocalizedInit();
 
     director->runWithScene(CTitle::createScene());
     return true;

@@ -48,7 +48,11 @@ void Node::insertChild(Node* child, int localZ) {
 void Node::setLocalZOrder(int z) {
     if (z == localZ_) return;
     localZ_ = z;
-    if (parent_) parent_->childrenDirty_ = true;
+    if (parent_) {
+        // Moving to another z is arriving there now: it goes above the siblings already there.
+        orderOfArrival_ = ++nextArrival;
+        parent_->childrenDirty_ = true;
+    }
 }
 
 void Node::sortChildrenIfNeeded() {

@@ -103,7 +103,7 @@ public:
     // --- drawing hooks for the renderer ---
     // Nodes that draw something (sprites, colour layers) fill a quad; others draw nothing.
     virtual bool isDrawable() const { return false; }
-    // Order among siblings: by local z, then by insertion.
+    // Order among siblings: by local z, then by insertion (a change of local z counts as one).
     void sortChildrenIfNeeded();
     unsigned getOrderOfArrival() const { return orderOfArrival_; }
 

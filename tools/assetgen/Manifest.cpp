@@ -64,8 +64,8 @@ std::vector<std::string> splitOn(const std::string& s, char sep) {
 bool parseSize(const std::string& s, int& w, int& h) {
     size_t x = s.find('x');
     if (x == std::string::npos) return false;
-    return parseInt(s.substr(0, x), w) && parseInt(s.substr(x + 1), h) && w >= 1 && h >= 1 &&
-           w <= kMaxSide && h <= kMaxSide;
+    return parseInt(s.substr(0, x), w) && parseInt(s.substr(x + 1), h) && w >= 1 && h >= 1 && w <= kMaxSide &&
+           h <= kMaxSide;
 }
 
 bool parseColour(const std::string& s, Colour& c) {
@@ -171,7 +171,8 @@ private:
                 s.texture.find('/') != std::string::npos) {
                 return fail("sheets live at the root of the pack");
             }
-            if (t[3] != "format=2" && t[3] != "format=3") return fail("sheet format must be format=2 or format=3");
+            if (t[3] != "format=2" && t[3] != "format=3")
+                return fail("sheet format must be format=2 or format=3");
             s.format = t[3].back() - '0';
             if (!claim(s.plist, true) || !claim(s.texture, true)) return false;
             out_.sheets.push_back(s);
@@ -217,11 +218,12 @@ private:
         }
         for (const std::string& n : splitOn(notes, ',')) {
             double hz = 0;
-            if (!parseDouble(n, hz) || hz < 20 || hz > 20000) return fail("bad note '" + n + "' (Hz, 20-20000)");
+            if (!parseDouble(n, hz) || hz < 20 || hz > 20000)
+                return fail("bad note '" + n + "' (Hz, 20-20000)");
             s.notes.push_back(hz);
         }
-        if (secs.size() < 2 || secs.back() != 's' || !parseDouble(secs.substr(0, secs.size() - 1), s.seconds) ||
-            s.seconds <= 0 || s.seconds > 60) {
+        if (secs.size() < 2 || secs.back() != 's' ||
+            !parseDouble(secs.substr(0, secs.size() - 1), s.seconds) || s.seconds <= 0 || s.seconds > 60) {
             return fail("bad length '" + secs + "' (seconds, like 0.25s)");
         }
         s.label = trim(l.substr(pos));

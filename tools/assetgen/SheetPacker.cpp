@@ -49,10 +49,17 @@ std::string xmlEscape(const std::string& s) {
     std::string out;
     for (char c : s) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
         }
     }
     return out;
@@ -119,7 +126,8 @@ bool packShelves(std::vector<PackRect>& rects, int maxSide, int gap, int& width,
     }
     int square = static_cast<int>(std::ceil(std::sqrt(double(area))));
     std::vector<int> widths = {widest, maxSide};
-    for (int pct = 70; pct <= 300; pct += 5) widths.push_back(std::clamp(square * pct / 100, widest, maxSide));
+    for (int pct = 70; pct <= 300; pct += 5)
+        widths.push_back(std::clamp(square * pct / 100, widest, maxSide));
     std::sort(widths.begin(), widths.end());
     widths.erase(std::unique(widths.begin(), widths.end()), widths.end());
 

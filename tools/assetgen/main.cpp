@@ -37,12 +37,28 @@ namespace {
 // The folders the launch searches, in its order. All of them exist in the pack, also those the
 // placeholder leaves empty (the mother's frames live in a sheet), so it is laid out as a real one.
 const char* const kSearchFolders[] = {
-    "zukan",           "neet",            "Player",          "SE",
-    "Player/01/attack", "Player/01/dash",  "Player/01/wait",  "Player/01/walk",
-    "Player/02/attack", "Player/02/dash",  "Player/02/wait",  "Player/02/walk",
-    "Player/03/attack", "Player/03/wait",  "Player/03/walk",  "Player/04/attack",
-    "Player/04/wait",  "Player/04/walk",  "Player/05/attack", "Player/05/dash",
-    "Player/05/wait",  "Player/05/walk",
+    "zukan",
+    "neet",
+    "Player",
+    "SE",
+    "Player/01/attack",
+    "Player/01/dash",
+    "Player/01/wait",
+    "Player/01/walk",
+    "Player/02/attack",
+    "Player/02/dash",
+    "Player/02/wait",
+    "Player/02/walk",
+    "Player/03/attack",
+    "Player/03/wait",
+    "Player/03/walk",
+    "Player/04/attack",
+    "Player/04/wait",
+    "Player/04/walk",
+    "Player/05/attack",
+    "Player/05/dash",
+    "Player/05/wait",
+    "Player/05/walk",
 };
 
 // Marks a folder as a generated pack, so a rerun may wipe it; written first.
@@ -163,8 +179,8 @@ private:
             cmd = shellQuote(opt_.oggenc) + " --quiet --serial " + std::to_string(1000 + i) + " -q 3 -o " +
                   shellQuote(out.string()) + " " + shellQuote(wav.string());
         } else {
-            cmd = shellQuote(opt_.lame) + " --quiet --noreplaygain -m m -b 64 " + shellQuote(wav.string()) + " " +
-                  shellQuote(out.string());
+            cmd = shellQuote(opt_.lame) + " --quiet --noreplaygain -m m -b 64 " + shellQuote(wav.string()) +
+                  " " + shellQuote(out.string());
         }
         int status = std::system(cmd.c_str());
         if (status != 0) {
@@ -189,7 +205,8 @@ bool savePicture(Painter& painter, const Picture& p, const fs::path& out, std::s
     }
     fs::path path = out / p.name;
     fs::create_directories(path.parent_path());
-    int rc = endsWith(p.name, ".jpg") ? IMG_SaveJPG(s, path.c_str(), kJpegQuality) : IMG_SavePNG(s, path.c_str());
+    int rc =
+        endsWith(p.name, ".jpg") ? IMG_SaveJPG(s, path.c_str(), kJpegQuality) : IMG_SavePNG(s, path.c_str());
     SDL_FreeSurface(s);
     if (rc != 0) {
         error = p.name + ": cannot save: " + IMG_GetError();
@@ -239,8 +256,8 @@ bool buildSheet(Painter& painter, const Sheet& sheet, const fs::path& out, std::
     for (size_t i = 0; i < canvases.size(); ++i) {
         copyRegion(canvases[i], trims[i], texture, rects[i].x, rects[i].y, rotated[i]);
         const Picture& f = sheet.frames[i];
-        records.push_back({f.name, rects[i].x, rects[i].y, trims[i].w, trims[i].h, bool(rotated[i]), trims[i].x,
-                           trims[i].y, f.width, f.height});
+        records.push_back({f.name, rects[i].x, rects[i].y, trims[i].w, trims[i].h, bool(rotated[i]),
+                           trims[i].x, trims[i].y, f.width, f.height});
     }
     cleanup();
     int rc = IMG_SavePNG(texture, (out / sheet.texture).c_str());
@@ -273,7 +290,8 @@ int main(int argc, char** argv) {
     Options opt;
     if (!parseArgs(argc, argv, opt)) {
         return fail(
-            "usage: assetgen --manifest FILE --out DIR --lang CODE --font TTF --lame PROGRAM --oggenc PROGRAM "
+            "usage: assetgen --manifest FILE --out DIR --lang CODE --font TTF --lame PROGRAM --oggenc "
+            "PROGRAM "
             "[--work DIR] [--jobs N]");
     }
     std::string text, error;
@@ -297,8 +315,10 @@ int main(int argc, char** argv) {
         {
             Painter painter;
             ok = painter.open(opt.font, error);
-            for (size_t i = 0; ok && i < m.pictures.size(); ++i) ok = savePicture(painter, m.pictures[i], out, error);
-            for (size_t i = 0; ok && i < m.sheets.size(); ++i) ok = buildSheet(painter, m.sheets[i], out, error);
+            for (size_t i = 0; ok && i < m.pictures.size(); ++i)
+                ok = savePicture(painter, m.pictures[i], out, error);
+            for (size_t i = 0; ok && i < m.sheets.size(); ++i)
+                ok = buildSheet(painter, m.sheets[i], out, error);
         }
         IMG_Quit();
         TTF_Quit();

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -81,10 +82,7 @@ struct SdlGraphicsBackend::Impl {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     sdl::FrameRate frameRate;
-    // The software renderer turns two triangles that look like a rectangle into a stretched
-    // blit, which cannot turn a picture by 90° (rotated sheet frames, rotated sprites) and rounds
-    // texel edges its own way. Four triangles around the centre always take the triangle path.
-    bool fan = false;
+    bool software = false;
 
     ~Impl() {
         for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
@@ -103,17 +101,11 @@ struct SdlGraphicsBackend::Impl {
     }
 
     void flush(SDL_Texture* texture, bool additive) {
-        size_t perQuad = fan ? 5 : 4;
-        size_t quads = vertices.size() / perQuad;
+        size_t quads = vertices.size() / 4;
         if (quads == 0) return;
-        size_t indicesPerQuad = fan ? 12 : 6;
-        while (indices.size() < quads * indicesPerQuad) {
-            int base = static_cast<int>(indices.size() / indicesPerQuad * perQuad);
-            if (fan) {
-                for (int i : {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0}) indices.push_back(base + i);
-            } else {
-                for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
-            }
+        while (indices.size() < quads * 6) {
+            int base = static_cast<int>(indices.size() / 6 * 4);
+            for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
         }
         SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
         if (texture)
@@ -121,8 +113,61 @@ struct SdlGraphicsBackend::Impl {
         else
             SDL_SetRenderDrawBlendMode(renderer, mode);
         SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
-                           indices.data(), static_cast<int>(quads * indicesPerQuad));
+                           indices.data(), static_cast<int>(quads * 6));
         vertices.clear();
+    }
+
+    // The software renderer's geometry is not exact: two triangles that form a rectangle become
+    // a stretched blit that samples half a texel off and cannot turn a picture by 90° (rotated
+    // sheet frames), and its textured triangles round texel edges differently on each side of a
+    // diagonal. A quad that is a rotated, scaled, maybe flipped rectangle of the texture (every
+    // sprite without skew) is drawn as one SDL_RenderCopyEx instead, which is exact.
+    bool copySoftware(SDL_Texture* texture, const SDL_Vertex* v, bool additive) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+        // Texel-space edges of the picture: BL→BR ("right") and BL→TL ("up").
+        double t1x = (v[1].tex_coord.x - v[0].tex_coord.x) * tw,
+               t1y = (v[1].tex_coord.y - v[0].tex_coord.y) * th;
+        double t3x = (v[3].tex_coord.x - v[0].tex_coord.x) * tw,
+               t3y = (v[3].tex_coord.y - v[0].tex_coord.y) * th;
+        double det = t1x * t3y - t3x * t1y;
+        if (std::abs(det) < 1e-9) return false;
+        double p1x = v[1].position.x - v[0].position.x, p1y = v[1].position.y - v[0].position.y;
+        double p3x = v[3].position.x - v[0].position.x, p3y = v[3].position.y - v[0].position.y;
+        // Screen step per texel along the texture's columns (su) and rows (sv).
+        double sux = (p1x * t3y - p3x * t1y) / det, suy = (p1y * t3y - p3y * t1y) / det;
+        double svx = (p3x * t1x - p1x * t3x) / det, svy = (p3y * t1x - p1y * t3x) / det;
+        double sx = std::hypot(sux, suy), sy = std::hypot(svx, svy);
+        if (sx < 1e-9 || sy < 1e-9 || std::abs(sux * svx + suy * svy) > 1e-4 * sx * sy) return false;
+        // Rows run along (-sin a, cos a) on screen; columns along ±(cos a, sin a), minus = flipped.
+        double angle = std::atan2(-svx, svy);
+        double dot = sux * std::cos(angle) + suy * std::sin(angle);
+        SDL_RendererFlip flip = dot < 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+        double degrees = angle * 180.0 / M_PI;
+        double quarter = std::round(degrees / 90.0) * 90.0;
+        if (std::abs(degrees - quarter) < 1e-3) degrees = quarter;
+        if (degrees <= -180.0) degrees += 360.0;
+
+        float u0 = std::min({v[0].tex_coord.x, v[1].tex_coord.x, v[2].tex_coord.x, v[3].tex_coord.x});
+        float u1 = std::max({v[0].tex_coord.x, v[1].tex_coord.x, v[2].tex_coord.x, v[3].tex_coord.x});
+        float v0 = std::min({v[0].tex_coord.y, v[1].tex_coord.y, v[2].tex_coord.y, v[3].tex_coord.y});
+        float v1 = std::max({v[0].tex_coord.y, v[1].tex_coord.y, v[2].tex_coord.y, v[3].tex_coord.y});
+        SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)), 0, 0};
+        src.w = static_cast<int>(std::lround(u1 * tw)) - src.x;
+        src.h = static_cast<int>(std::lround(v1 * th)) - src.y;
+        if (src.w <= 0 || src.h <= 0) return false;
+        float w = static_cast<float>(sx * src.w), h = static_cast<float>(sy * src.h);
+        float cx = (v[0].position.x + v[2].position.x) / 2, cy = (v[0].position.y + v[2].position.y) / 2;
+        SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+
+        SDL_SetTextureColorMod(texture, v[0].color.r, v[0].color.g, v[0].color.b);
+        SDL_SetTextureAlphaMod(texture, v[0].color.a);
+        SDL_SetTextureBlendMode(texture, additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        if (degrees == 0.0 && flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(renderer, texture, &src, &dst);
+        else
+            SDL_RenderCopyExF(renderer, texture, &src, &dst, degrees, nullptr, flip);
+        return true;
     }
 
     // Consecutive quads of one texture and blend mode go to SDL as one geometry call.
@@ -148,17 +193,20 @@ struct SdlGraphicsBackend::Impl {
             batchTexture = texture;
             batchAdditive = cmd.additive;
             SDL_Color c{cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a};
-            SDL_Vertex centre{{0, 0}, c, {0, 0}};
+            SDL_Vertex quad[4];
             for (int i = 0; i < 4; ++i) {
                 // Design y grows up, pixel rows grow down.
-                SDL_Vertex v{{ox + cmd.pos[i].x * sx, oy - cmd.pos[i].y * sx}, c, {cmd.uv[i].x, cmd.uv[i].y}};
-                vertices.push_back(v);
-                centre.position.x += v.position.x / 4;
-                centre.position.y += v.position.y / 4;
-                centre.tex_coord.x += v.tex_coord.x / 4;
-                centre.tex_coord.y += v.tex_coord.y / 4;
+                quad[i] = SDL_Vertex{
+                    {ox + cmd.pos[i].x * sx, oy - cmd.pos[i].y * sx}, c, {cmd.uv[i].x, cmd.uv[i].y}};
             }
-            if (fan) vertices.push_back(centre);
+            if (software && texture) {
+                flush(batchTexture, batchAdditive);
+                if (copySoftware(texture, quad, cmd.additive)) {
+                    ++drawn;
+                    continue;
+                }
+            }
+            vertices.insert(vertices.end(), quad, quad + 4);
             ++drawn;
         }
         flush(batchTexture, batchAdditive);
@@ -211,7 +259,7 @@ std::unique_ptr<SdlGraphicsBackend> SdlGraphicsBackend::createWindowed(const Win
         return nullptr;
     }
     SDL_RendererInfo info;
-    impl->fan = SDL_GetRendererInfo(impl->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    impl->software = SDL_GetRendererInfo(impl->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     initImageLoaders();
     auto backend = std::unique_ptr<SdlGraphicsBackend>(new SdlGraphicsBackend(std::move(impl)));
     SDL_GetWindowSize(backend->impl_->window, &backend->width_, &backend->height_);
@@ -235,7 +283,7 @@ std::unique_ptr<SdlGraphicsBackend> SdlGraphicsBackend::createOffscreen(int widt
     }
     impl->frameTarget = createTarget(impl->renderer, width, height);
     if (!impl->frameTarget) return nullptr;
-    impl->fan = true;
+    impl->software = true;
     initImageLoaders();
     auto backend = std::unique_ptr<SdlGraphicsBackend>(new SdlGraphicsBackend(std::move(impl)));
     backend->width_ = width;

@@ -131,9 +131,9 @@ TEST_F(SdlAudioTest, UndecodableFilesFailAndLogOnce) {
     EXPECT_FALSE(audio_->preloadEffect(dir_.file("broken.ogg")));
     EXPECT_FALSE(audio_->playEffect(dir_.file("broken.ogg")));
     EXPECT_FALSE(audio_->playEffect(dir_.file("absent.wav")));
-    ASSERT_EQ(log_.lines.size(), 3u) << "one line each for the music, the effect and the absent file";
+    ASSERT_EQ(log_.lines.size(), 2u) << "one line for the broken file, one for the absent one";
     EXPECT_NE(log_.lines[0].find("broken.ogg"), std::string::npos) << log_.lines[0];
-    EXPECT_NE(log_.lines[2].find("absent.wav"), std::string::npos) << log_.lines[2];
+    EXPECT_NE(log_.lines[1].find("absent.wav"), std::string::npos) << log_.lines[1];
     // A good file still plays after the bad ones.
     EXPECT_TRUE(audio_->playMusic(dir_.file("short.wav"), true));
 }

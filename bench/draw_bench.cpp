@@ -1,0 +1,263 @@
+// A full house drawn through the scene graph and the SDL backend, against the same sprites drawn
+// by a plain SDL loop with the same textures. Rounds of the two alternate in one run so that
+// both see the same machine state; the ratio of their medians is printed at the end.
+//
+// Runs on SDL's offscreen video driver with its OpenGL renderer (Mesa llvmpipe) and a fixed
+// llvmpipe thread count (LP_NUM_THREADS, 2 unless set). A fall-back to the software renderer
+// fails the run: its timings would mean nothing here.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/Image.h"
+#include "engine/assets/Texture2D.h"
+#include "engine/assets/TextureCache.h"
+#include "engine/backend/sdl/SdlGraphicsBackend.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+constexpr double kTarget = 1.15;
+constexpr int kRounds = 6;
+
+struct Kind {
+    const char* file;
+    int w, h;
+    int count;
+    bool additive;
+};
+// About 700 sprites: NEETs, soul icons, effects, confetti and the HUD's digits.
+const Kind kKinds[] = {
+    {"neet.png", 96, 128, 50, false},     {"soul.png", 32, 32, 256, false}, {"effect.png", 64, 64, 256, true},
+    {"confetti.png", 12, 12, 100, false}, {"digit.png", 24, 32, 38, false},
+};
+
+struct SpriteSpec {
+    int kind;
+    float x, y, scale, rotation;
+    uint8_t opacity;
+    Color3B tint;
+};
+
+struct House {
+    std::unique_ptr<SdlGraphicsBackend> backend;
+    std::vector<SpriteSpec> specs;
+    std::vector<SDL_Texture*> textures;  // per kind, the handles the scene's sprites use
+    std::string dir;
+    bool ok = false;
+    std::string error;
+};
+
+House& house() {
+    static House h;
+    return h;
+}
+
+void writePicture(const std::string& path, int w, int h, int seed) {
+    ImageData img;
+    img.width = w;
+    img.height = h;
+    img.rgba.resize(static_cast<size_t>(w) * h * 4);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &img.rgba[(static_cast<size_t>(y) * w + x) * 4];
+            // A round picture with soft edges: like the game's art, partly transparent.
+            float dx = (x + 0.5f) / w - 0.5f, dy = (y + 0.5f) / h - 0.5f;
+            float d = std::sqrt(dx * dx + dy * dy) * 2;
+            p[0] = static_cast<uint8_t>(80 + seed * 30);
+            p[1] = static_cast<uint8_t>(255 - x * 255 / w);
+            p[2] = static_cast<uint8_t>(y * 255 / h);
+            p[3] = d >= 1 ? 0 : static_cast<uint8_t>(255 * std::min(1.0f, (1 - d) * 4));
+        }
+    savePNG(img, path);
+}
+
+bool setUpHouse() {
+    House& h = house();
+    h.backend = SdlGraphicsBackend::createWindowed();
+    if (!h.backend) {
+        h.error = "no SDL window";
+        return false;
+    }
+    std::printf("video driver: %s, renderer: %s, LP_NUM_THREADS=%s\n", SDL_GetCurrentVideoDriver(),
+                h.backend->rendererName().c_str(), getenv("LP_NUM_THREADS"));
+    if (h.backend->isSoftwareRenderer()) {
+        h.error = "SDL fell back to the software renderer (" + h.backend->rendererName() +
+                  "): is Mesa's libgl1-mesa-dri installed?";
+        return false;
+    }
+    h.dir = (fs::temp_directory_path() / ("pelko-draw-bench-" + std::to_string(getpid()))).string();
+    fs::create_directories(h.dir);
+    for (size_t k = 0; k < std::size(kKinds); ++k)
+        writePicture(h.dir + "/" + kKinds[k].file, kKinds[k].w, kKinds[k].h, static_cast<int>(k));
+
+    Director* director = Director::getInstance();
+    director->setBackend(h.backend.get());
+    GLView* view = GLView::create("draw bench");
+    view->setDesignResolutionSize(640, 1136, ResolutionPolicy::SHOW_ALL);
+    director->setOpenGLView(view);
+    FileUtils::getInstance()->setResourceRoot(h.dir);
+
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<float> x(0, 640), y(0, 1136), rot(0, 360), scale(0.6f, 1.4f);
+    std::uniform_int_distribution<int> opacity(90, 255), channel(128, 255);
+    Scene* scene = Scene::create();
+    for (size_t k = 0; k < std::size(kKinds); ++k) {
+        for (int i = 0; i < kKinds[k].count; ++i) {
+            SpriteSpec s{static_cast<int>(k),
+                         x(rng),
+                         y(rng),
+                         scale(rng),
+                         rot(rng),
+                         static_cast<uint8_t>(opacity(rng)),
+                         Color3B{static_cast<uint8_t>(channel(rng)), static_cast<uint8_t>(channel(rng)),
+                                 static_cast<uint8_t>(channel(rng))}};
+            h.specs.push_back(s);
+            Sprite* sprite = Sprite::create(kKinds[k].file);
+            sprite->setPosition(s.x, s.y);
+            sprite->setScale(s.scale);
+            sprite->setRotation(s.rotation);
+            sprite->setOpacity(s.opacity);
+            sprite->setColor(s.tint);
+            sprite->setAdditive(kKinds[k].additive);
+            scene->addChild(sprite);
+            if (i == 0) {
+                Texture2D* t = sprite->getTexture();
+                if (!t || !t->getHandle()) {
+                    h.error = std::string("no texture for ") + kKinds[k].file;
+                    return false;
+                }
+                h.textures.push_back(static_cast<SDL_Texture*>(t->getHandle()));
+            }
+        }
+    }
+    director->runWithScene(scene);
+    return true;
+}
+
+void tearDownHouse() {
+    House& h = house();
+    Director* director = Director::getInstance();
+    director->purge();
+    director->setOpenGLView(nullptr);
+    director->setBackend(nullptr);
+    h.backend.reset();
+    if (!h.dir.empty()) fs::remove_all(h.dir);
+}
+
+// Waits for the GPU to finish the frame, so that each iteration pays for its own drawing.
+void finishFrame(SDL_Renderer* r) {
+    uint32_t pixel;
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+}
+
+void BM_SceneGraph(benchmark::State& state) {
+    House& h = house();
+    if (!h.ok) {
+        state.SkipWithError(h.error.c_str());
+        return;
+    }
+    auto* renderer = static_cast<SDL_Renderer*>(h.backend->sdlRenderer());
+    Director* director = Director::getInstance();
+    for (auto _ : state) {
+        director->mainLoop(1.0f / 60.0f);
+        finishFrame(renderer);
+    }
+    state.counters["sprites"] = static_cast<double>(h.backend->lastDrawCount());
+}
+
+void BM_RawSdl(benchmark::State& state) {
+    House& h = house();
+    if (!h.ok) {
+        state.SkipWithError(h.error.c_str());
+        return;
+    }
+    auto* renderer = static_cast<SDL_Renderer*>(h.backend->sdlRenderer());
+    const GLView* view = Director::getInstance()->getOpenGLView();
+    const float s = view->getScale();
+    const Vec2 origin = view->getViewportOrigin();
+    for (auto _ : state) {
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        for (const SpriteSpec& sp : h.specs) {
+            const Kind& k = kKinds[sp.kind];
+            SDL_Texture* t = h.textures[sp.kind];
+            float w = k.w * sp.scale * s, hgt = k.h * sp.scale * s;
+            SDL_FRect dst{origin.x + sp.x * s - w / 2, origin.y + (1136 - sp.y) * s - hgt / 2, w, hgt};
+            SDL_SetTextureColorMod(t, sp.tint.r, sp.tint.g, sp.tint.b);
+            SDL_SetTextureAlphaMod(t, sp.opacity);
+            SDL_SetTextureBlendMode(t, k.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+            SDL_RenderCopyExF(renderer, t, nullptr, &dst, sp.rotation, nullptr, SDL_FLIP_NONE);
+        }
+        SDL_RenderPresent(renderer);
+        finishFrame(renderer);
+    }
+    state.counters["sprites"] = static_cast<double>(h.specs.size());
+}
+
+// Collects each run's time per iteration for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs)
+            if (!r.error_occurred) times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, std::vector<double>> times;
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("LP_NUM_THREADS", "2", 0);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+    house().ok = setUpHouse();
+    if (!house().ok) std::fprintf(stderr, "draw_bench: %s\n", house().error.c_str());
+    for (int round = 0; round < kRounds; ++round) {
+        benchmark::RegisterBenchmark("scene_graph", BM_SceneGraph)
+            ->Unit(benchmark::kMicrosecond)
+            ->MinTime(0.3);
+        benchmark::RegisterBenchmark("raw_sdl", BM_RawSdl)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bool ok = house().ok;
+    tearDownHouse();
+    benchmark::Shutdown();
+    if (!ok) return 1;
+
+    auto& t = reporter.times;
+    if (t["scene_graph"].empty() || t["raw_sdl"].empty()) return 0;  // filtered out
+    double ratio = median(t["scene_graph"]) / median(t["raw_sdl"]);
+    std::printf("scene graph / raw SDL: %.3f (median of %zu rounds; target <= %.2f: %s)\n", ratio,
+                t["scene_graph"].size(), kTarget, ratio <= kTarget ? "met" : "NOT met");
+    return 0;
+}
