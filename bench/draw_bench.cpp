@@ -219,10 +219,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (!r.error_occurred) times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+            if (!r.error_occurred) {
+                times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+                cpuTimes[r.run_name.function_name].push_back(r.GetAdjustedCPUTime());
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, std::vector<double>> times;
+    std::map<std::string, std::vector<double>> cpuTimes;
 };
 
 double median(std::vector<double> v) {
@@ -257,7 +261,10 @@ int main(int argc, char** argv) {
     auto& t = reporter.times;
     if (t["scene_graph"].empty() || t["raw_sdl"].empty()) return 0;  // filtered out
     double ratio = median(t["scene_graph"]) / median(t["raw_sdl"]);
-    std::printf("scene graph / raw SDL: %.3f (median of %zu rounds; target <= %.2f: %s)\n", ratio,
+    auto& c = reporter.cpuTimes;
+    double cpuRatio = median(c["scene_graph"]) / median(c["raw_sdl"]);
+    std::printf("scene graph / raw SDL, wall time: %.3f (median of %zu rounds; target <= %.2f: %s)\n", ratio,
                 t["scene_graph"].size(), kTarget, ratio <= kTarget ? "met" : "NOT met");
+    std::printf("scene graph / raw SDL, main-thread CPU time: %.3f\n", cpuRatio);
     return 0;
 }

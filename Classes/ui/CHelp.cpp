@@ -44,7 +44,9 @@ CHelp::CHelp() {
     }
 }
 
-CHelp::~CHelp() { RemoveSprite(); }
+CHelp::~CHelp() {
+    RemoveSprite();
+}
 
 void CHelp::RemoveSprite() {
     for (engine::Sprite*& sprite : pages) {

@@ -49,7 +49,9 @@ CNotice::CNotice(TYPE type) : type(type) {
     if (kind.sound) engine::AudioEngine::getInstance()->playEffect(seName[kNoticeSe]);
 }
 
-CNotice::~CNotice() { RemoveSprite(); }
+CNotice::~CNotice() {
+    RemoveSprite();
+}
 
 void CNotice::RemoveSprite() {
     if (sprite) sprite->removeFromParentAndCleanup(true);

@@ -95,7 +95,7 @@ TEST(Harness, HostCodesGoThroughTheExportAndTakeEffectNextFrame) {
     s.dumpsInScript = 3;
     ScenarioResult r = runScenario(s);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-    EXPECT_EQ(r.dumps[0]["host"], nlohmann::json::array({"start"}));
+    EXPECT_EQ(r.dumps[0]["host"], nlohmann::json::array({"start", "ShowSplash"}));
     // Posted by the export, run by the main thread at the next frame.
     EXPECT_EQ(r.dumps[1]["host"], nlohmann::json::array());
     EXPECT_EQ(r.dumps[2]["host"], nlohmann::json::array({"ShowVideoOnYes"}));
@@ -111,7 +111,8 @@ TEST(Harness, TheAppEndingItselfSkipsTheRestOfTheScript) {
         EXPECT_EQ(r.exitCode, 0) << ending << r.stderrText;
         EXPECT_TRUE(r.dumps[0].is_null()) << ending;
         ASSERT_FALSE(r.dump.is_null()) << ending;
-        EXPECT_LT(r.dump["frame"].get<int>(), 10) << ending;
+        // The prologue's frames and at most the one frame that delivered the host code.
+        EXPECT_LE(r.dump["frame"].get<int>(), 213) << ending;
     }
 }
 

@@ -80,11 +80,12 @@ bool Painter::open(const std::string& fontPath, std::string& error) {
     return true;
 }
 
-void Painter::drawText(SDL_Surface* s, const Box& box, const std::string& text, bool explicitLines, int maxPt,
-                       SDL_Color colour) {
-    if (box.w < 4 || box.h < 4 || text.empty()) return;
+Painter::Layout Painter::layout(const Box& box, const std::string& text, bool explicitLines, int maxPt) {
+    Layout out;
+    if (box.w < 4 || box.h < 4 || text.empty()) return out;
     // Candidate layouts: the explicit lines, or every way of wrapping the name into at most
-    // four lines at its break points. Measured once at a reference size, the largest wins.
+    // four lines at its break points. Measured once at a reference size; the largest text
+    // wins, and between equal sizes the fewest lines.
     std::vector<std::vector<std::string>> candidates;
     if (explicitLines) {
         candidates.push_back(splitLines(text));
@@ -105,36 +106,43 @@ void Painter::drawText(SDL_Surface* s, const Box& box, const std::string& text, 
     TTF_SetFontSize(font_, kReferencePt);
     const int refHeight = TTF_FontHeight(font_);
     const std::vector<std::string>* best = nullptr;
-    double bestScale = 0;
+    int bestPt = 0;
     for (const auto& lines : candidates) {
         int widest = 1;
         for (const std::string& l : lines) widest = std::max(widest, textWidth(font_, l));
         double scale = std::min(double(box.w) / widest, double(box.h) / (refHeight * double(lines.size())));
-        if (scale > bestScale * 1.001) {
-            bestScale = scale;
+        int pt = std::min(maxPt, int(std::floor(scale * kReferencePt)));
+        if (pt > bestPt || (pt == bestPt && best && lines.size() < best->size())) {
+            bestPt = pt;
             best = &lines;
         }
     }
-    if (!best) return;
-    int pt = std::min(maxPt, int(std::floor(bestScale * kReferencePt)));
+    if (!best) return out;
     // The estimate scales linearly; hinting can make the real size a little wider.
+    int pt = bestPt;
     for (; pt >= kMinPt; --pt) {
         TTF_SetFontSize(font_, pt);
         int widest = 0;
         for (const std::string& l : *best) widest = std::max(widest, textWidth(font_, l));
         if (widest <= box.w && TTF_FontHeight(font_) * int(best->size()) <= box.h) break;
     }
-    if (pt < kMinPt) return;
+    if (pt < kMinPt) return out;
+    out.lines = *best;
+    out.pt = pt;
+    out.height = TTF_FontHeight(font_) * int(best->size());
+    return out;
+}
 
-    SDL_Rect clip{box.x, box.y, box.w, box.h};
-    SDL_SetClipRect(s, &clip);
+void Painter::draw(SDL_Surface* s, const Layout& l, const Box& clip, int y, SDL_Color colour) {
+    if (l.lines.empty()) return;
+    TTF_SetFontSize(font_, l.pt);
+    SDL_Rect c{clip.x, clip.y, clip.w, clip.h};
+    SDL_SetClipRect(s, &c);
     const int lineH = TTF_FontHeight(font_);
-    int y = box.y + (box.h - lineH * int(best->size())) / 2;
-    for (const std::string& l : *best) {
-        if (!l.empty()) {
-            SDL_Surface* t = TTF_RenderUTF8_Blended(font_, l.c_str(), colour);
-            if (t) {
-                SDL_Rect at{box.x + (box.w - t->w) / 2, y, t->w, t->h};
+    for (const std::string& line : l.lines) {
+        if (!line.empty()) {
+            if (SDL_Surface* t = TTF_RenderUTF8_Blended(font_, line.c_str(), colour)) {
+                SDL_Rect at{clip.x + (clip.w - t->w) / 2, y, t->w, t->h};
                 SDL_BlitSurface(t, nullptr, s, &at);
                 SDL_FreeSurface(t);
             }
@@ -175,13 +183,20 @@ SDL_Surface* Painter::render(const Picture& p) {
     bool withSub = !sub.empty() && inner.h >= 30 && inner.w >= 30;
     double mainShare = p.big ? 0.72 : 0.6;
     int maxMain = p.big ? 120 : 44;
+    // Sized in their shares of the box, then set as one block in its middle.
     Box mainBox = inner;
+    Layout subText;
     if (withSub) {
         mainBox.h = int(inner.h * mainShare);
-        Box subBox{inner.x, inner.y + mainBox.h, inner.w, inner.h - mainBox.h};
-        drawText(s, subBox, sub, false, std::min(24, maxMain), ink);
+        subText =
+            layout(Box{inner.x, inner.y, inner.w, inner.h - mainBox.h}, sub, false, std::min(24, maxMain));
     }
-    drawText(s, mainBox, main, p.big, maxMain, ink);
+    Layout mainText = layout(mainBox, main, p.big, maxMain);
+    int room = inner.h - mainText.height - subText.height;
+    int gap = subText.lines.empty() ? 0 : std::min(room, std::max(2, mainText.height / 6));
+    int y = inner.y + (inner.h - mainText.height - gap - subText.height) / 2;
+    draw(s, mainText, inner, y, ink);
+    draw(s, subText, inner, y + mainText.height + gap, ink);
     return s;
 }
 

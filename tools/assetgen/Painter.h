@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 
 #include <string>
+#include <vector>
 
 #include "tools/assetgen/Manifest.h"
 
@@ -30,8 +31,14 @@ private:
     struct Box {
         int x, y, w, h;
     };
-    void drawText(SDL_Surface* s, const Box& box, const std::string& text, bool explicitLines, int maxPt,
-                  SDL_Color colour);
+    // Lines of text at one point size; empty when nothing fits.
+    struct Layout {
+        std::vector<std::string> lines;
+        int pt = 0;
+        int height = 0;
+    };
+    Layout layout(const Box& box, const std::string& text, bool explicitLines, int maxPt);
+    void draw(SDL_Surface* s, const Layout& l, const Box& clip, int y, SDL_Color colour);
 
     TTF_Font* font_ = nullptr;
 };

@@ -81,12 +81,13 @@ public:
     // Runs on update(dt) when scheduled with scheduleUpdate().
     std::function<void(float)> onUpdate;
     void update(float dt) override {
-        if (onUpdate) onUpdate(dt);
+        // A copy: the handler may free this node, and the handler with it.
+        if (auto fn = onUpdate) fn(dt);
     }
     std::function<void()> onExitHook;
     void onExit() override {
         engine::Node::onExit();
-        if (onExitHook) onExitHook();
+        if (auto fn = onExitHook) fn();
     }
 
 private:

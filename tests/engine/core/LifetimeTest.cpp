@@ -44,16 +44,15 @@ TEST_F(LifetimeTest, CreatedObjectsLiveUntilThePoolDrainsUnlessKept) {
 }
 
 TEST_F(LifetimeTest, FailedInitFreesTheObjectAndGivesNull) {
+    static bool destroyed;
+    destroyed = false;
     struct Failing : Node {
-        bool* destroyed = nullptr;
         bool init() override { return false; }
-        ~Failing() override {
-            if (destroyed) *destroyed = true;
-        }
+        ~Failing() override { destroyed = true; }
     };
     EXPECT_EQ(engine::createNode<Failing>(), nullptr);
-    // Nothing of it reached the pool.
-    frame();
+    EXPECT_TRUE(destroyed);
+    frame();  // nothing of it reached the pool: no second release
 }
 
 TEST_F(LifetimeTest, RemovingWithCleanupStopsSchedulesAndListenersOfTheSubtree) {
@@ -114,10 +113,12 @@ TEST_F(LifetimeTest, NodesFreedWhileScheduledNeverRunAgain) {
     Tracked* victim = Tracked::create(&victimFreed);
     Tracked* loose = Tracked::create(&looseFreed);  // retained, never in a scene
     loose->retain();
-    loose->schedule([&](float) { ran.push_back("loose"); }, "t");
     scene->addChild(killer);
     scene->addChild(self);
     scene->addChild(victim);
+    frame();  // out of the pool: the scene holds the last references
+
+    loose->schedule([&](float) { ran.push_back("loose"); }, "t");
     // Scheduled in this order: the killer frees a node whose update and callback come later.
     killer->onUpdate = [&](float) {
         ran.push_back("killer");
@@ -134,7 +135,7 @@ TEST_F(LifetimeTest, NodesFreedWhileScheduledNeverRunAgain) {
     victim->scheduleUpdate();
     victim->schedule([&](float) { ran.push_back("victim tick"); }, "tick");
     self->schedule([&](float) { ran.push_back("self tick"); }, "tick");
-    frame();  // the pool lets go of everything
+    frame();
     EXPECT_TRUE(victimFreed);
     EXPECT_TRUE(selfFreed);
     EXPECT_EQ(ran, (std::vector<std::string>{"killer", "self"}));
@@ -158,38 +159,42 @@ TEST_F(LifetimeTest, ExitHandlersMayRemoveSiblingsAndThemselves) {
     parent->addChild(b);
     parent->addChild(c);
     frame();
-    // a's exit takes its companion b along, as an actor removes the sprites it keeps.
-    a->onExitHook = [&] { b->removeFromParent(); };
+    // b's exit takes a (before it among the children) along, as an actor removes the sprites
+    // it keeps.
+    b->onExitHook = [&] { a->removeFromParent(); };
     // c leaves by itself when its parent leaves the stage.
     c->onExitHook = [&] { c->removeFromParent(); };
-    a->removeFromParent();
+    b->removeFromParent();
     EXPECT_TRUE(aFreed);
     EXPECT_TRUE(bFreed);
-    ASSERT_EQ(parent->getChildren().size(), 1u);
+    ASSERT_EQ(parent->getChildren(), std::vector<Node*>{c});
+    EXPECT_EQ(c->getParent(), parent);
     parent->removeFromParent();
     EXPECT_TRUE(cFreed);
 }
 
-TEST_F(LifetimeTest, SceneReplacementFreesTheOldSceneAfterTheSwitch) {
+struct TrackedScene : engine::Scene {
+    bool* freed = nullptr;
+    ~TrackedScene() override { *freed = true; }
+};
+
+TEST_F(LifetimeTest, SceneReplacementFreesTheOldSceneAtTheNextFrame) {
     bool oldFreed = false, oldChildFreed = false;
-    engine::Scene* old = runScene();
+    auto* old = engine::createNode<TrackedScene>();
+    old->freed = &oldFreed;
+    engine::Director::getInstance()->runWithScene(old);
     old->addChild(Tracked::create(&oldChildFreed));
-    // Track the scene itself through a child that holds nothing but its flag.
-    struct TrackedScene : engine::Scene {
-        bool* flag = nullptr;
-        ~TrackedScene() override { *flag = true; }
-    };
-    auto* next = engine::createNode<TrackedScene>();
-    next->flag = &oldFreed;  // "old" once replaced again below
     frame();
+    engine::Scene* next = engine::Scene::create();
     engine::Director::getInstance()->replaceScene(next);
-    frame();
-    EXPECT_TRUE(oldChildFreed);
-    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), next);
-    engine::Director::getInstance()->replaceScene(engine::Scene::create());
     EXPECT_FALSE(oldFreed);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), old);
+    EXPECT_TRUE(old->isRunning());
     frame();
     EXPECT_TRUE(oldFreed);
+    EXPECT_TRUE(oldChildFreed);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), next);
+    EXPECT_TRUE(next->isRunning());
 }
 
 }  // namespace

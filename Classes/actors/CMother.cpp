@@ -1,0 +1,28 @@
+#include "actors/CMother.h"
+
+#include <algorithm>
+
+#include "state/GameManager.h"
+
+CMother::CMother() { GameManager::GetInstance()->SetMotherData(this); }
+
+CMother::~CMother() {
+    GameManager* gm = GameManager::GetInstance();
+    if (gm->GetMotherData() == this) gm->SetMotherData(nullptr);
+}
+
+bool CMother::isThereNeet(CNeetBase* neet) const {
+    return std::find(neetData, neetData + NEET_DATA_SLOTS, neet) != neetData + NEET_DATA_SLOTS;
+}
+
+void CMother::DeleteNeetData(CNeetBase* neet) {
+    std::replace(neetData, neetData + NEET_DATA_SLOTS, neet, static_cast<CNeetBase*>(nullptr));
+}
+
+bool CMother::isThereConfetti(CEffect* effect) const {
+    return std::find(confetti, confetti + CONFETTI_SLOTS, effect) != confetti + CONFETTI_SLOTS;
+}
+
+void CMother::DeleteConfetti(CEffect* effect) {
+    std::replace(confetti, confetti + CONFETTI_SLOTS, effect, static_cast<CEffect*>(nullptr));
+}
