@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/store/SettingsStore.h"
+#include "state/GameManager.h"
 
 namespace pelko {
 namespace {
@@ -62,6 +63,52 @@ void writeSprites(JsonWriter& j, engine::Scene* scene) {
     j.endArray();
 }
 
+// GameManager's fields by their own names, once the main scene has loaded the game into them
+// (before that they hold no defined value).
+void writeState(JsonWriter& j) {
+    GameManager* gm = GameManager::GetInstance();
+    j.key("state");
+    j.beginObject();
+    auto field = [&](const char* name, auto v) {
+        j.key(name);
+        j.value(v);
+    };
+    field("money", gm->GetMoney());
+    field("exp", gm->GetExp());
+    field("socialReturnLevel", gm->GetSocialReturnLevel());
+    field("equipWeapon", static_cast<int>(gm->GetEquipWeapon()));
+    j.key("weaponLv");
+    j.beginArray();
+    for (int w = 0; w < GameManager::WEAPON_COUNT; ++w)
+        j.value(gm->GetWeaponLv(static_cast<GameManager::WEAPON_TYPE>(w)));
+    j.endArray();
+    field("nowSelectFood", static_cast<int>(gm->GetNowSelectFood()));
+    j.key("foodSelectNum");
+    j.beginArray();
+    for (int f = 0; f < GameManager::FOOD_COUNT; ++f) j.value(gm->GetFoodSelectNum(f));
+    j.endArray();
+    field("canCreateNeet", gm->GetCanCreateNeet());
+    field("createStartTime", gm->GetCreateStartTime());
+    field("createTimeMax", gm->GetCreateTimeMax());
+    field("createTiming", gm->GetCreateTiming());
+    field("createNeetCount", gm->GetCreateNeetCount());
+    field("diaryNum", gm->GetDiaryNum());
+    field("waitSoul", gm->GetWaitSoul());
+    field("zukanPage", gm->GetZukanPage());
+    field("diaryPage", gm->GetDiaryPage());
+    field("pageType", static_cast<int>(gm->GetPageType()));
+    field("isOpenMenu", gm->GetIsOpenMenu());
+    field("bgm", gm->GetBgm());
+    field("se", gm->GetSe());
+    field("push", gm->GetPush());
+    field("whiteMoney", gm->GetIsWhiteMoney());
+    field("isEndingSprite", gm->GetIsEndingSprite());
+    field("isGameMain", gm->GetIsGameMain());
+    field("noNewNeetCount", gm->GetNoNewNeetCount());
+    field("startTime", gm->GetStartTime());
+    j.endObject();
+}
+
 }  // namespace
 
 std::string buildStateDump(const std::vector<std::string>& hostCommands, bool& finite) {
@@ -75,6 +122,7 @@ std::string buildStateDump(const std::vector<std::string>& hostCommands, bool& f
     j.key("scene");
     engine::Scene* scene = d->getRunningScene();
     j.value(scene && !scene->getName().empty() ? scene->getName() : std::string("none"));
+    if (GameManager::GetInstance()->GetMainScene()) writeState(j);
 
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     j.key("audio");

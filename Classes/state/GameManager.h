@@ -75,6 +75,7 @@ public:
     // Capped at MONEY_MAX; no lower bound, callers check the price first.
     void AddMoney(int n);
     void AddWaitSoul(int n) { waitSoul += n; }
+    int GetWaitSoul() const { return waitSoul; }
     int GetExp() const { return exp; }
     void AddExp(int n) { exp += n; }
     // Pays the current level's cost; called on level-up before the level rises.
@@ -130,6 +131,8 @@ public:
     void ResetCreateNeetCount() { createNeetCount = 1; }
     void ResetNoNewNeetCount() { noNewNeetCount = 0; }
     void AddNoNewNeetCount() { ++noNewNeetCount; }
+    int GetNoNewNeetCount() const { return noNewNeetCount; }
+    int GetStartTime() const { return startTime; }
 
     // --- clock and random: wall-clock whole seconds ---
     int GetRealTime() const;

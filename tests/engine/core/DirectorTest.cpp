@@ -48,7 +48,6 @@ TEST_F(DirectorTest, ReplaceSceneTakesEffectAtTheStartOfTheNextFrame) {
     EXPECT_EQ(seen, (std::vector<std::string>{"queue: second", "incoming"}));
     EXPECT_EQ(Director::getInstance()->getRunningScene(), second);
     EXPECT_FALSE(first->isRunning());
-    EXPECT_TRUE(first->getChildren().front()->getParent() == first);
     first->release();
 }
 

@@ -227,6 +227,7 @@ TEST_F(TouchDispatchTest, BeganHandlerMayDestroyItsOwnNode) {
         return true;
     };
     fixed(1, "after", true);
+    frame();  // the scene holds the last reference
     dispatcher()->touchBegan(0, Vec2(1, 1));
     EXPECT_TRUE(destroyed);
     dispatcher()->touchEnded(0, Vec2(1, 1));

@@ -45,7 +45,7 @@ TEST_F(SdlBackendTest, DecodesPicturesAsRgbaRowsFromTheTopOnWorkers) {
     };
     for (int i = 0; i < 4; ++i) writePng(dir_.file("p" + std::to_string(i) + ".png"), 5 + i, 3, fill);
     std::vector<ImageData> images(4);
-    std::vector<bool> ok(4);
+    std::vector<int> ok(4, 0);  // not vector<bool>: each worker writes its own element
     std::vector<std::thread> workers;
     for (int i = 0; i < 4; ++i)
         workers.emplace_back([&, i] {
