@@ -1,5 +1,6 @@
 #include "desktop/StateDump.h"
 
+#include "actors/CNeetBase.h"
 #include "desktop/JsonWriter.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
@@ -109,6 +110,53 @@ void writeState(JsonWriter& j) {
     j.endObject();
 }
 
+// The live NEETs by registry slot, then how many souls and effects the registries hold.
+void writeActors(JsonWriter& j) {
+    GameManager* gm = GameManager::GetInstance();
+    j.key("neets");
+    j.beginArray();
+    for (int i = 0; i < GameManager::NEET_SLOTS; ++i) {
+        const CNeetBase* neet = gm->GetNeetPtr(i);
+        if (neet == nullptr) continue;
+        const engine::Sprite* sprite = neet->GetNeesSprite();
+        j.beginObject();
+        j.key("slot");
+        j.value(i);
+        j.key("type");
+        j.value(neet->GetNeetType());
+        j.key("life");
+        j.value(neet->GetLife());
+        j.key("state");
+        j.value(static_cast<int>(neet->GetNeetState()));
+        j.key("x");
+        j.value(sprite ? sprite->getPositionX() : 0.0f);
+        j.key("y");
+        j.value(sprite ? sprite->getPositionY() : 0.0f);
+        j.key("opacity");
+        j.value(sprite ? sprite->getOpacity() : 0);
+        j.key("runAwayTime");
+        j.value(neet->GetRunAwayTime());
+        j.key("kareTime");
+        j.value(neet->GetKareTime());
+        j.endObject();
+    }
+    j.endArray();
+    int souls = 0;
+    for (int i = 0; i < GameManager::SOUL_SLOTS; ++i) souls += gm->GetSoulPtr(i) != nullptr;
+    int attackEffects = 0;
+    int alphaEffects = 0;
+    for (int i = 0; i < GameManager::EFFECT_SLOTS; ++i) {
+        attackEffects += gm->GetAttackEffectPtr(i) != nullptr;
+        alphaEffects += gm->GetAlphaEffectPtr(i) != nullptr;
+    }
+    j.key("souls");
+    j.value(souls);
+    j.key("attackEffects");
+    j.value(attackEffects);
+    j.key("alphaEffects");
+    j.value(alphaEffects);
+}
+
 }  // namespace
 
 std::string buildStateDump(const std::vector<std::string>& hostCommands, bool& finite) {
@@ -123,6 +171,7 @@ std::string buildStateDump(const std::vector<std::string>& hostCommands, bool& f
     engine::Scene* scene = d->getRunningScene();
     j.value(scene && !scene->getName().empty() ? scene->getName() : std::string("none"));
     if (GameManager::GetInstance()->GetMainScene()) writeState(j);
+    writeActors(j);
 
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     j.key("audio");

@@ -6,9 +6,13 @@
 
 // Vector helpers of the actors.
 
-inline float Length(const engine::Vec2& v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+inline float Length(const engine::Vec2& v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
 
-inline float Distance(const engine::Vec2& a, const engine::Vec2& b) { return Length(a - b); }
+inline float Distance(const engine::Vec2& a, const engine::Vec2& b) {
+    return Length(a - b);
+}
 
 // A zero vector stays zero: a mover that sits on its goal stops instead of turning NaN.
 inline engine::Vec2 Normalize(const engine::Vec2& v) {

@@ -170,6 +170,10 @@ void CEffect::RemoveSprite() {
     effectSprite = nullptr;
 }
 
-void CEffect::SetOpacity(float opacity) { effectSprite->setOpacity(static_cast<int>(opacity)); }
+void CEffect::SetOpacity(float opacity) {
+    effectSprite->setOpacity(static_cast<int>(opacity));
+}
 
-void CEffect::SetPosition(engine::Vec2 where) { effectSprite->setPosition(where); }
+void CEffect::SetPosition(engine::Vec2 where) {
+    effectSprite->setPosition(where);
+}

@@ -2,13 +2,20 @@
 
 #include <algorithm>
 
+#include "actors/CNeetBase.h"
+#include "actors/NeetTables.h"
+#include "engine/store/SettingsStore.h"
 #include "state/GameManager.h"
+#include "ui/CNotice.h"
 
-CMother::CMother() { GameManager::GetInstance()->SetMotherData(this); }
+CMother::CMother() {
+    GameManager::GetInstance()->SetMotherData(this);
+}
 
 CMother::~CMother() {
     GameManager* gm = GameManager::GetInstance();
     if (gm->GetMotherData() == this) gm->SetMotherData(nullptr);
+    delete neetNotice;
 }
 
 bool CMother::isThereNeet(CNeetBase* neet) const {
@@ -25,4 +32,11 @@ bool CMother::isThereConfetti(CEffect* effect) const {
 
 void CMother::DeleteConfetti(CEffect* effect) {
     std::replace(confetti, confetti + CONFETTI_SLOTS, effect, static_cast<CEffect*>(nullptr));
+}
+
+void CMother::SetNeetNotice(int slot) {
+    const CNeetBase* neet = GameManager::GetInstance()->GetNeetPtr(slot);
+    const int defeats =
+        engine::SettingsStore::getInstance()->getIntegerForKey(NeetDefeatKey(neet->GetNeetType()));
+    if (defeats == 0 && neetNotice == nullptr) neetNotice = new CNotice(CNotice::TYPE_NEW_NEET);
 }

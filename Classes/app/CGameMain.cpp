@@ -1,5 +1,6 @@
 #include "app/CGameMain.h"
 
+#include "actors/CSoul.h"
 #include "engine/core/Director.h"
 #include "state/GameManager.h"
 
@@ -43,4 +44,13 @@ void CGameMain::update(float /*dt*/) {
     if (!gm->GetIsGameMain()) gm->OnIsGameMain();
 }
 
-void CGameMain::UpdateSoul(float /*dt*/) {}
+void CGameMain::UpdateSoul(float dt) {
+    GameManager* gm = GameManager::GetInstance();
+    for (int i = 0; i < GameManager::SOUL_SLOTS; ++i) {
+        CSoul* soul = gm->GetSoulPtr(i);
+        if (soul == nullptr) continue;
+        soul->Update(dt);
+        // Its sprite is already gone.
+        if (soul->CanDelete()) gm->DelSoul(i);
+    }
+}

@@ -79,3 +79,12 @@ void Qivmanager::JavaCallBack(int code) {
             break;
     }
 }
+
+void Qivmanager::SetNeetCreateTiming() {
+    const int before = rewardSpawnCount;
+    ++rewardSpawnCount;
+    if (before == 19) {
+        rewardSpawnCount = 0;
+        GameManager::GetInstance()->SetCreateTiming(10);
+    }
+}

@@ -27,6 +27,8 @@ public:
     void QivManagerCallJni(const char* command);
     // The host's numeric codes; runs on the main thread (the export posts it there).
     void JavaCallBack(int code);
+    // Counts one arrival of a reward burst; the 20th restores the normal spawn interval.
+    void SetNeetCreateTiming();
 
     // Host code 100: the options window offers its unlock-all area.
     bool debugUnlockEnabled = false;

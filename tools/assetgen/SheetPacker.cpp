@@ -138,8 +138,7 @@ bool packShelves(std::vector<PackRect>& rects, int maxSide, int gap, int& width,
         if (h < 0 || h > maxSide) continue;
         int used = 0;
         for (const PackRect& r : rects) used = std::max(used, r.x + r.w);
-        // A squarish texture first, then the smallest: long thin ones waste texture memory
-        // on padding once a renderer rounds them up.
+        // The squarest texture, then the smallest: no side grows far beyond what is needed.
         long side = std::max(used, h);
         long a = long(used) * h;
         if (bestArea < 0 || side < bestSide || (side == bestSide && a < bestArea)) {

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -36,30 +36,16 @@ namespace {
 
 // The folders the launch searches, in its order. All of them exist in the pack, also those the
 // placeholder leaves empty (the mother's frames live in a sheet), so it is laid out as a real one.
+// clang-format off
 const char* const kSearchFolders[] = {
-    "zukan",
-    "neet",
-    "Player",
-    "SE",
-    "Player/01/attack",
-    "Player/01/dash",
-    "Player/01/wait",
-    "Player/01/walk",
-    "Player/02/attack",
-    "Player/02/dash",
-    "Player/02/wait",
-    "Player/02/walk",
-    "Player/03/attack",
-    "Player/03/wait",
-    "Player/03/walk",
-    "Player/04/attack",
-    "Player/04/wait",
-    "Player/04/walk",
-    "Player/05/attack",
-    "Player/05/dash",
-    "Player/05/wait",
-    "Player/05/walk",
+    "zukan", "neet", "Player", "SE",
+    "Player/01/attack", "Player/01/dash", "Player/01/wait", "Player/01/walk",
+    "Player/02/attack", "Player/02/dash", "Player/02/wait", "Player/02/walk",
+    "Player/03/attack", "Player/03/wait", "Player/03/walk",
+    "Player/04/attack", "Player/04/wait", "Player/04/walk",
+    "Player/05/attack", "Player/05/dash", "Player/05/wait", "Player/05/walk",
 };
+// clang-format on
 
 // Marks a folder as a generated pack, so a rerun may wipe it; written first.
 constexpr const char* kPackMarker = ".assetgen-pack";

@@ -303,6 +303,10 @@ void* SdlGraphicsBackend::sdlRenderer() const {
     return impl_->renderer;
 }
 
+void* SdlGraphicsBackend::sdlWindow() const {
+    return impl_->window;
+}
+
 std::string SdlGraphicsBackend::rendererName() const {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(impl_->renderer, &info) != 0) return "";
@@ -372,12 +376,17 @@ void SdlGraphicsBackend::destroyTexture(void* handle) {
 }
 
 void SdlGraphicsBackend::onViewCreated(const std::string& title) {
-    if (impl_->window) {
-        SDL_SetWindowTitle(impl_->window, title.c_str());
-        SDL_ShowWindow(impl_->window);
-        SDL_GetWindowSize(impl_->window, &width_, &height_);
-    }
+    showWindow(title);
     syncViewFrameSize();
+}
+
+void SdlGraphicsBackend::showWindow(const std::string& title) {
+    if (!impl_->window) return;
+    SDL_SetWindowTitle(impl_->window, title.c_str());
+    if (shown_) return;
+    shown_ = true;
+    SDL_ShowWindow(impl_->window);
+    SDL_GetWindowSize(impl_->window, &width_, &height_);
 }
 
 void SdlGraphicsBackend::syncViewFrameSize() {
@@ -435,6 +444,11 @@ size_t SdlGraphicsBackend::drawWindow(const std::vector<DrawCommand>& commands) 
 }
 
 void SdlGraphicsBackend::drawFrame(const std::vector<DrawCommand>& commands) {
+    // A view made before this backend was installed never announced itself.
+    if (impl_->window && !shown_) {
+        GLView* view = Director::getInstance()->getOpenGLView();
+        showWindow(view ? view->getTitle() : "");
+    }
     lastCommands_ = commands;
     impl_->frameRate.tick();
     lastDrawCount_ = drawWindow(commands);

@@ -23,8 +23,9 @@ public:
         bool vsync = false;
     };
 
-    // A resizable window (hidden until onViewCreated). With no display SDL falls back to its
-    // offscreen video driver. Null, logged, when SDL cannot give a window and renderer.
+    // A resizable window, shown by onViewCreated (or the first frame) with the view's title. With
+    // no display SDL falls back to its offscreen video driver. Null, logged, when SDL cannot give
+    // a window and renderer.
     static std::unique_ptr<SdlGraphicsBackend> createWindowed(const WindowOptions& options);
     static std::unique_ptr<SdlGraphicsBackend> createWindowed() { return createWindowed(WindowOptions{}); }
     // No window and no video driver: the software renderer on a surface of this "window" size.
@@ -57,8 +58,10 @@ public:
     bool isSoftwareRenderer() const;
     // Quads drawn by the last drawFrame.
     size_t lastDrawCount() const { return lastDrawCount_; }
-    // SDL's renderer, for callers that draw with SDL directly (benchmarks).
+    // SDL's renderer and window (null off-screen), for callers that use SDL directly (benchmarks,
+    // tests).
     void* sdlRenderer() const;
+    void* sdlWindow() const;
 
 private:
     struct Impl;
@@ -66,6 +69,7 @@ private:
     void syncViewFrameSize();
     // Clears and draws the frame (and statistics) into the window or the off-screen surface.
     size_t drawWindow(const std::vector<DrawCommand>& commands);
+    void showWindow(const std::string& title);
     void enterBackground();
     void enterForeground();
     void handleEvent(const SDL_Event& event);
@@ -77,6 +81,7 @@ private:
     size_t lastDrawCount_ = 0;
     bool background_ = false;
     bool quit_ = false;
+    bool shown_ = false;
     TouchMapper touches_;
     std::vector<DrawCommand> lastCommands_;
 };

@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "SdlPixelScene.h"
 #include "SdlTestSupport.h"
+#include "engine/assets/SpriteFrameCache.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
@@ -171,11 +173,23 @@ TEST(SdlWindowTest, RealWindowUnderXvfbDrawsAndTakesAScreenshot) {
     ImageData again;
     ASSERT_TRUE(director->renderToImage(again));
     EXPECT_EQ(again.rgba, shot.rgba);
+
+    // Every drawing property of the software renderer's golden scene, on this renderer.
+    writeSheet(dir);
+    ASSERT_TRUE(SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet.plist"));
+    director->replaceScene(buildPixelScene());
+    director->mainLoop(1.0f / 60.0f);
+    ImageData pixelShot;
+    ASSERT_TRUE(director->renderToImage(pixelShot));
+    saveShot(pixelShot, "window_pixel_scene.png");
+    checkProbes(pixelShot, 1.0f, 0.0f, 0.0f);
+    EXPECT_EQ(trimmedFrameDifferences(pixelShot), 0);
 }
 
-// Without a display SDL falls back to its offscreen video driver: the window still works and a
-// resize reaches the view.
-TEST(SdlWindowTest, OffscreenDriverWindowFollowsResizes) {
+// Without a display SDL falls back to its offscreen video driver: the window draws, and a resize
+// made by the window system reaches the view through SDL's resize event. (That driver's GL
+// surface keeps the size it was made with, so only the view is checked after the resize.)
+TEST(SdlWindowTest, OffscreenDriverWindowDrawsAndFollowsResizes) {
     useDummyAudio();
     ScopedEnv driverEnv("SDL_VIDEODRIVER", "offscreen");
     TempDir dir;
@@ -185,16 +199,28 @@ TEST(SdlWindowTest, OffscreenDriverWindowFollowsResizes) {
     EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "offscreen");
     const GLView* view = Director::getInstance()->getOpenGLView();
     EXPECT_EQ(view->getFrameSize(), Size(300, 500));
-    backend->setWindowSize(568, 568);
-    backend->pollEvents();
-    EXPECT_EQ(view->getFrameSize(), Size(568, 568));
-    EXPECT_FLOAT_EQ(view->getScale(), 0.5f);
 
     Director::getInstance()->runWithScene(windowScene(dir));
     Director::getInstance()->mainLoop(1.0f / 60.0f);
     ImageData shot;
     ASSERT_TRUE(Director::getInstance()->renderToImage(shot));
     checkDesignShot(shot);
+    ImageData frame;
+    ASSERT_TRUE(backend->readFrame(frame));
+    saveShot(frame, "offscreen_driver_frame.png");
+    ASSERT_EQ(frame.width, 300);
+    ASSERT_EQ(frame.height, 500);
+    // Scale 500 / 1136: the design area is 281.7 pixels wide from x 9.2.
+    EXPECT_EQ(pixelAt(frame, 4, 250), (Rgba{0, 0, 0}));
+    EXPECT_EQ(pixelAt(frame, 295, 250), (Rgba{0, 0, 0}));
+    EXPECT_EQ(pixelAt(frame, 20, 20), (Rgba{0, 0, 64}));
+    EXPECT_EQ(pixelAt(frame, 100, 200), (Rgba{255, 0, 0}));
+
+    SDL_SetWindowSize(static_cast<SDL_Window*>(backend->sdlWindow()), 568, 568);
+    backend->pollEvents();
+    EXPECT_EQ(backend->windowWidth(), 568);
+    EXPECT_EQ(view->getFrameSize(), Size(568, 568));
+    EXPECT_FLOAT_EQ(view->getScale(), 0.5f);
 }
 
 }  // namespace
