@@ -26,7 +26,11 @@ FileUtils* FileUtils::getInstance() {
 }
 
 void FileUtils::setResourceRoot(const std::string& dir) {
-    root_ = withSlash(dir);
+    // Resolved paths are handed back as names (a sheet's texture beside its plist), so they must
+    // not depend on the root being relative.
+    std::error_code ec;
+    fs::path abs = dir.empty() ? fs::path() : fs::absolute(dir, ec);
+    root_ = withSlash(ec ? dir : abs.lexically_normal().string());
     cache_.clear();
 }
 

@@ -1,0 +1,113 @@
+// Renders every frame of the pack's sheets and a sample of its loose pictures through the engine,
+// off-screen, onto numbered 640 × 1136 pages: contactsheet PACK_DIR OUT_PREFIX
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/Image.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/backend/sdl/SdlGraphicsBackend.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Sprite.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Item {
+    std::string name;
+};
+
+// Shelf layout of the items onto pages; each sprite keeps its size unless wider than a page.
+bool renderPages(const std::vector<Item>& items, const std::string& prefix, int& pages) {
+    const float pageW = 640, pageH = 1136, gap = 4;
+    engine::Director* d = engine::Director::getInstance();
+    size_t i = 0;
+    pages = 0;
+    while (i < items.size()) {
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(engine::LayerColor::create(engine::Color4B{40, 40, 40, 255}));
+        float x = gap, y = pageH - gap, rowH = 0;
+        size_t placed = 0;
+        while (i < items.size()) {
+            engine::Sprite* s = engine::Sprite::create(items[i].name);
+            engine::Size cs = s->getContentSize();
+            float scale = std::min(1.0f, std::min((pageW - 2 * gap) / std::max(cs.width, 1.0f),
+                                                  (pageH - 2 * gap) / std::max(cs.height, 1.0f)));
+            float w = cs.width * scale, h = cs.height * scale;
+            if (x + w > pageW - gap) {
+                x = gap;
+                y -= rowH + gap;
+                rowH = 0;
+            }
+            if (y - h < gap && placed > 0) break;
+            s->setScale(scale);
+            s->setPosition(x + w / 2, y - h / 2);
+            scene->addChild(s);
+            x += w + gap;
+            rowH = std::max(rowH, h);
+            ++placed;
+            ++i;
+        }
+        if (d->getRunningScene()) {
+            d->replaceScene(scene);
+        } else {
+            d->runWithScene(scene);
+        }
+        d->mainLoop(1.0f / 60);
+        engine::ImageData image;
+        if (!d->renderToImage(image)) return false;
+        ++pages;
+        std::string out = prefix + "-" + std::to_string(pages) + ".png";
+        if (!engine::savePNG(image, out)) return false;
+        std::printf("%s: %zu pictures\n", out.c_str(), placed);
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: contactsheet PACK_DIR OUT_PREFIX\n");
+        return 2;
+    }
+    std::string pack = argv[1];
+    auto backend = engine::SdlGraphicsBackend::createOffscreen();
+    if (!backend) return 1;
+    engine::Director* d = engine::Director::getInstance();
+    d->setBackend(backend.get());
+    engine::FileUtils::getInstance()->setResourceRoot(pack);
+
+    std::vector<Item> items;
+    for (const char* sheet : {"pelko.plist", "Texture1.plist", "Texture2.plist"}) {
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
+        engine::SheetData data;
+        std::string error;
+        if (!engine::parseSpriteSheet(engine::FileUtils::getInstance()->getStringFromFile(sheet), data, error)) {
+            std::fprintf(stderr, "%s: %s\n", sheet, error.c_str());
+            return 1;
+        }
+        for (const auto& f : data.frames) items.push_back({f.name});
+    }
+    // Every fifth loose picture, in name order, so each folder shows up.
+    std::vector<std::string> loose;
+    for (const auto& e : fs::recursive_directory_iterator(pack)) {
+        std::string ext = e.path().extension().string();
+        if (e.is_regular_file() && (ext == ".png" || ext == ".jpg") && e.path().filename().string().rfind("Texture", 0) != 0 &&
+            e.path().filename() != "pelko.png")
+            loose.push_back(fs::absolute(e.path()).string());
+    }
+    std::sort(loose.begin(), loose.end());
+    for (size_t i = 0; i < loose.size(); i += 5) items.push_back({loose[i]});
+
+    int pages = 0;
+    bool ok = renderPages(items, argv[2], pages);
+    d->purge();
+    d->setBackend(nullptr);
+    return ok ? 0 : 1;
+}
