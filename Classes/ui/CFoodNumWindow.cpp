@@ -37,16 +37,18 @@ constexpr ButtonImages kButtonImages[4] = {
 // Hit-rectangle factors by CFoodNumWindow::BUTTON: the small plus and minus are easier to hit.
 constexpr float kButtonFactor[4] = {1.2f, 1.2f, 1.0f, 1.0f};
 
-constexpr int kSeSelect = 0;  // "SYS_001.mp3"
-constexpr int kSeCancel = 1;  // "SYS_002.mp3"
-constexpr int kSeBuy = 18;    // "SYS_022.mp3"
+constexpr int kSeSelect = 0;   // "SYS_001.mp3"
+constexpr int kSeCancel = 1;   // "SYS_002.mp3"
+constexpr int kSeBuy = 18;     // "SYS_022.mp3"
 constexpr int kSeDenied = 19;  // "SYS_023.mp3"
 
 constexpr int kEnabled = 255;
 constexpr int kDimmed = 178;
 constexpr float kButtonRowY = 626.0f;
 
-void PlaySe(int index) { engine::AudioEngine::getInstance()->playEffect(seName[index]); }
+void PlaySe(int index) {
+    engine::AudioEngine::getInstance()->playEffect(seName[index]);
+}
 
 }  // namespace
 
@@ -67,7 +69,8 @@ CFoodNumWindow::CFoodNumWindow(CFoodWindow::BUTTON_TYPE type) : food(type) {
     cancelSprite = CreateSprite(kButtonImages[BUTTON_CANCEL].off, 504.0f, 365.0f, 100);
     buySprite = CreateSprite(kButtonImages[BUTTON_BUY].off, 371.0f, 448.0f, 100);
     for (int i = 0; i < SLOT_COUNT; ++i)
-        slotSprite[i] = CreateSprite(kSlotOutOfReach, 250.0f + 60.0f * static_cast<float>(i), kButtonRowY, 100);
+        slotSprite[i] =
+            CreateSprite(kSlotOutOfReach, 250.0f + 60.0f * static_cast<float>(i), kButtonRowY, 100);
     for (int j = 0; j < 2; ++j)
         timeSprite[j] = CreateSprite(timeNumTexture[0], 495.0f + 21.0f * static_cast<float>(j), 563.0f, 100);
     unitSprite = CreateSprite(kMinutesImage, 555.0f, 564.0f, 100);
@@ -81,9 +84,13 @@ CFoodNumWindow::CFoodNumWindow(CFoodWindow::BUTTON_TYPE type) : food(type) {
     SetNeedMoney();
 }
 
-int CFoodNumWindow::Quantity() const { return GameManager::GetInstance()->GetFoodSelectNum(food); }
+int CFoodNumWindow::Quantity() const {
+    return GameManager::GetInstance()->GetFoodSelectNum(food);
+}
 
-int CFoodNumWindow::UnitPrice() const { return foodUnitPrice[food]; }
+int CFoodNumWindow::UnitPrice() const {
+    return foodUnitPrice[food];
+}
 
 bool CFoodNumWindow::CanPay(int quantity) const {
     return GameManager::GetInstance()->GetMoney() >= UnitPrice() * quantity;
@@ -106,7 +113,9 @@ bool CFoodNumWindow::IsInsideButton(int button, const engine::Vec2& point) const
     return IsInside(ButtonSprite(button), kButtonFactor[button], kButtonFactor[button], point);
 }
 
-void CFoodNumWindow::ShowReleased(int button) { SetImage(ButtonSprite(button), kButtonImages[button].off); }
+void CFoodNumWindow::ShowReleased(int button) {
+    SetImage(ButtonSprite(button), kButtonImages[button].off);
+}
 
 void CFoodNumWindow::SetSlotImages() {
     const int q = Quantity();

@@ -13,7 +13,9 @@ constexpr int kBright = 255;
 constexpr float kListX = 320.0f;
 constexpr float kTabX = 65.5f;
 
-float RowY(int i) { return 833.0f - 115.0f * static_cast<float>(i); }
+float RowY(int i) {
+    return 833.0f - 115.0f * static_cast<float>(i);
+}
 
 }  // namespace
 
@@ -29,7 +31,9 @@ CFoodWindow::CFoodWindow() {
     soulSprite = CreateSprite("UI_common_icon_spirit.png", 454.0f, 932.0f, 100);
 }
 
-CFoodWindow::~CFoodWindow() { delete numWindow; }
+CFoodWindow::~CFoodWindow() {
+    delete numWindow;
+}
 
 void CFoodWindow::Update(float dt) {
     if (!isNumWindow) return;

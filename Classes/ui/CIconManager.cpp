@@ -43,7 +43,9 @@ engine::Sprite* AddSprite(const char* name, float x, float y, float drawOrder) {
     return sprite;
 }
 
-void PlaySe(int index) { engine::AudioEngine::getInstance()->playEffect(seName[index]); }
+void PlaySe(int index) {
+    engine::AudioEngine::getInstance()->playEffect(seName[index]);
+}
 
 }  // namespace
 
@@ -186,7 +188,8 @@ void CIconManager::CloseSubWindow() {
     if (window == nullptr) return;
     switch (openType) {
         case ICON_FOOD:
-            if (auto* food = static_cast<CFoodWindow*>(window); food->GetIsNumWindow()) food->DeleteNumWindow();
+            if (auto* food = static_cast<CFoodWindow*>(window); food->GetIsNumWindow())
+                food->DeleteNumWindow();
             break;
         case ICON_WEAPON:
             if (auto* weapon = static_cast<CWeaponWindow*>(window); weapon->GetIsEquipWindow())

@@ -52,18 +52,22 @@ void SetGauge(engine::Sprite* gauge, float p) {
 }  // namespace
 
 CUI::CUI() {
-    for (int i = 0; i < kMoneyDigits; ++i) uiSprite[MONEY_DIGIT + i] = AddSprite(NumTexture[0], 0.0f, 0.0f, 62);
+    for (int i = 0; i < kMoneyDigits; ++i)
+        uiSprite[MONEY_DIGIT + i] = AddSprite(NumTexture[0], 0.0f, 0.0f, 62);
     uiSprite[HUD_BAR] = AddSprite("UI_common_BG02.png", 320.0f, 1026.0f, 41);
     for (int i = 0; i < kLevelDigits; ++i)
-        uiSprite[LEVEL_DIGIT + i] = AddSprite(NumTexture_wh[0], 90.0f + 22.0f * static_cast<float>(i), kRowY, 42);
+        uiSprite[LEVEL_DIGIT + i] =
+            AddSprite(NumTexture_wh[0], 90.0f + 22.0f * static_cast<float>(i), kRowY, 42);
     for (int i = 0; i < kExpDigits; ++i) {
-        engine::Sprite* digit = AddSprite(NumTexture_wh[0], 264.0f + 19.0f * static_cast<float>(i), kRowY, 42);
+        engine::Sprite* digit =
+            AddSprite(NumTexture_wh[0], 264.0f + 19.0f * static_cast<float>(i), kRowY, 42);
         digit->setScale(kExpDigitScale);
         uiSprite[NEED_EXP_DIGIT + i] = digit;
     }
     uiSprite[EXP_SEPARATOR] = AddSprite("UI_common_wh10.png", 245.0f, kRowY, 42);
     for (int i = 0; i < kExpDigits; ++i) {
-        engine::Sprite* digit = AddSprite(NumTexture_wh[0], 169.0f + 19.0f * static_cast<float>(i), kRowY, 42);
+        engine::Sprite* digit =
+            AddSprite(NumTexture_wh[0], 169.0f + 19.0f * static_cast<float>(i), kRowY, 42);
         digit->setScale(kExpDigitScale);
         uiSprite[NOW_EXP_DIGIT + i] = digit;
     }

@@ -31,7 +31,7 @@ public:
     enum SPRITE {
         MONEY_DIGIT = 0,  // 6: hundred-thousands … ones
         HUD_BAR = 6,
-        LEVEL_DIGIT = 7,  // 2: tens, ones
+        LEVEL_DIGIT = 7,     // 2: tens, ones
         NEED_EXP_DIGIT = 9,  // 4: thousands … ones
         EXP_SEPARATOR = 13,
         NOW_EXP_DIGIT = 14,  // 4: thousands … ones

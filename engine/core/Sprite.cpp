@@ -53,7 +53,8 @@ bool Sprite::apply(const std::string& name, bool framesOnly) {
     if (const SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
         setTextureObject(f->texture);
         // The frame's size is unrotated; the region a rotated frame covers in the texture is turned.
-        textureRect_ = f->rotated ? Rect(f->rect.origin.x, f->rect.origin.y, f->rect.size.y, f->rect.size.x) : f->rect;
+        textureRect_ =
+            f->rotated ? Rect(f->rect.origin.x, f->rect.origin.y, f->rect.size.y, f->rect.size.x) : f->rect;
         rotated_ = f->rotated;
         trimmedSize_ = Size(f->rect.size.x, f->rect.size.y);
         offset_ = f->offset;

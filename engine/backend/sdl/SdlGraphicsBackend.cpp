@@ -38,6 +38,24 @@ Size designSize() {
     return {kDefaultDesignW, kDefaultDesignH};
 }
 
+// The window's letterbox: the view's show-all placement, or the same worked out here without one.
+Placement windowPlacement(int width, int height, int outputWidth) {
+    Placement p;
+    Size design = designSize();
+    p.designH = design.height;
+    if (GLView* view = Director::getInstance()->getOpenGLView()) {
+        p.scale = view->getScale();
+        p.originX = view->getViewportOrigin().x;
+        p.originY = view->getViewportOrigin().y;
+    } else {
+        p.scale = std::min(width / design.width, height / design.height);
+        p.originX = (width - design.width * p.scale) / 2.0f;
+        p.originY = (height - design.height * p.scale) / 2.0f;
+    }
+    p.pixelRatio = width > 0 ? static_cast<float>(outputWidth) / width : 1.0f;
+    return p;
+}
+
 void initImageLoaders() {
     // SDL_image loads its codecs on first use; doing it once here keeps that off the workers.
     static std::once_flag once;
@@ -413,23 +431,6 @@ void SdlGraphicsBackend::setWindowSize(int width, int height) {
         height_ = height;
     }
     syncViewFrameSize();
-}
-
-static Placement windowPlacement(int width, int height, int outputWidth) {
-    Placement p;
-    Size design = designSize();
-    p.designH = design.height;
-    if (GLView* view = Director::getInstance()->getOpenGLView()) {
-        p.scale = view->getScale();
-        p.originX = view->getViewportOrigin().x;
-        p.originY = view->getViewportOrigin().y;
-    } else {
-        p.scale = std::min(width / design.width, height / design.height);
-        p.originX = (width - design.width * p.scale) / 2.0f;
-        p.originY = (height - design.height * p.scale) / 2.0f;
-    }
-    p.pixelRatio = width > 0 ? static_cast<float>(outputWidth) / width : 1.0f;
-    return p;
 }
 
 size_t SdlGraphicsBackend::drawWindow(const std::vector<DrawCommand>& commands) {

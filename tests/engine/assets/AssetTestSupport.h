@@ -57,8 +57,12 @@ inline std::string segment(uint8_t marker, const std::string& payload) {
 inline std::string jpegHeader(uint16_t w, uint16_t h, uint8_t sof = 0xC0) {
     std::string s = "\xFF\xD8";
     s += segment(0xE0, std::string("JFIF\0\x01\x02\x00\x00\x01\x00\x01\x00\x00", 14));
-    std::string frame = {8, static_cast<char>(h >> 8), static_cast<char>(h & 0xFF), static_cast<char>(w >> 8),
-                         static_cast<char>(w & 0xFF), 3};
+    std::string frame = {8,
+                         static_cast<char>(h >> 8),
+                         static_cast<char>(h & 0xFF),
+                         static_cast<char>(w >> 8),
+                         static_cast<char>(w & 0xFF),
+                         3};
     frame += std::string("\x01\x22\x00\x02\x11\x01\x03\x11\x01", 9);
     return s + segment(sof, frame);
 }
@@ -111,7 +115,9 @@ protected:
     }
 
     void frame() { engine::Director::getInstance()->mainLoop(kDt); }
-    void write(const std::string& relative, const std::string& bytes) { writeFile(dir_.path() / relative, bytes); }
+    void write(const std::string& relative, const std::string& bytes) {
+        writeFile(dir_.path() / relative, bytes);
+    }
     size_t logCount(const std::string& needle) const {
         size_t n = 0;
         for (const auto& l : logLines_)

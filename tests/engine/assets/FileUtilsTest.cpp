@@ -35,15 +35,15 @@ TEST_F(FileUtilsTest, NamesResolveThroughTheSearchPathsInOrderThenTheRoot) {
         std::string found;  // relative to the root, or absolute
     };
     const std::vector<Case> cases = {
-        {"x.png", "a/x.png"},         // the first folder wins
-        {"y.png", "b/y.png"},         // then the next
-        {"z.png", "z.png"},           // then the root itself
+        {"x.png", "a/x.png"},  // the first folder wins
+        {"y.png", "b/y.png"},  // then the next
+        {"z.png", "z.png"},    // then the root itself
         {"w.png", outside.file("w.png")},
-        {"sub/v.png", "b/sub/v.png"}, // relative names go through the folders too
-        {"b/x.png", "b/x.png"},       // and through the root
+        {"sub/v.png", "b/sub/v.png"},  // relative names go through the folders too
+        {"b/x.png", "b/x.png"},        // and through the root
         {"nope.png", ""},
         {"", ""},
-        {"a", ""},                    // folders are not files
+        {"a", ""},                                       // folders are not files
         {outside.file("x.png"), outside.file("x.png")},  // absolute and present: itself
         {outside.file("nope.png"), ""},
     };

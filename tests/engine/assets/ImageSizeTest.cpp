@@ -26,7 +26,8 @@ TEST_F(ImageSizeTest, NullBackendReadsTheRealSizeFromPngAndJpegHeaders) {
     const std::string sof0 = jpegHeader(300, 200);
     const std::vector<Case> cases = {
         {"png", pngHeader(45, 31), true, 45, 31},
-        {"png with more chunks after the header", pngHeader(640, 1136) + std::string(100, '\0'), true, 640, 1136},
+        {"png with more chunks after the header", pngHeader(640, 1136) + std::string(100, '\0'), true, 640,
+         1136},
         {"png of zero width", pngHeader(0, 31), false, 0, 0},
         {"png cut short", pngHeader(45, 31).substr(0, 20), false, 0, 0},
         {"png with a broken signature", "\x89PNX" + pngHeader(45, 31).substr(4), false, 0, 0},
@@ -85,7 +86,8 @@ TEST_F(ImageSizeTest, SavedPngHoldsThePixelsRowsFromTheTop) {
     EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "IDAT", "IEND"}));
     std::vector<uint8_t> raw(2 * (1 + 3 * 4));
     uLongf rawSize = raw.size();
-    ASSERT_EQ(uncompress(raw.data(), &rawSize, reinterpret_cast<const Bytef*>(idat.data()), idat.size()), Z_OK);
+    ASSERT_EQ(uncompress(raw.data(), &rawSize, reinterpret_cast<const Bytef*>(idat.data()), idat.size()),
+              Z_OK);
     ASSERT_EQ(rawSize, raw.size());
     for (int y = 0; y < 2; ++y) {
         EXPECT_EQ(raw[y * 13], 0);

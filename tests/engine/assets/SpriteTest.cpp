@@ -159,7 +159,8 @@ TEST_F(SpriteTest, QuadsPlaceTrimmedRotatedAndFlippedPicturesInTheirContentBox) 
 TEST_F(SpriteTest, AMissingPictureGivesAnEmptySpriteAndIsReportedOnce) {
     loadSheet();
     std::vector<Sprite*> sprites = {Sprite::create("ghost.png"), Sprite::create("ghost.png"),
-                                    Sprite::createWithSpriteFrameName("ghost.png"), Sprite::create("loose.png")};
+                                    Sprite::createWithSpriteFrameName("ghost.png"),
+                                    Sprite::create("loose.png")};
     sprites[3]->setTexture("ghost.png");  // a picture that goes missing on change
     for (Sprite* s : sprites) {
         ASSERT_NE(s, nullptr);
@@ -173,7 +174,8 @@ TEST_F(SpriteTest, AMissingPictureGivesAnEmptySpriteAndIsReportedOnce) {
     fine->setName("fine");
     scene()->addChild(fine);
     frame();
-    ASSERT_EQ(engine::Director::getInstance()->getLastCommands().size(), 1u) << "missing pictures draw nothing";
+    ASSERT_EQ(engine::Director::getInstance()->getLastCommands().size(), 1u)
+        << "missing pictures draw nothing";
     EXPECT_EQ(engine::Director::getInstance()->getLastCommands()[0].node, fine);
     EXPECT_EQ(logCount("ghost.png"), 1u);
     EXPECT_EQ(missingCount("ghost.png"), 1u);

@@ -26,7 +26,8 @@ public:
             std::unique_lock<std::mutex> lock(mutex_);
             decodeThreads_.push_back(std::this_thread::get_id());
             for (const auto& [suffix, d] : delays_)
-                if (path.size() >= suffix.size() && path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
+                if (path.size() >= suffix.size() &&
+                    path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0)
                     delay = d;
             cv_.wait(lock, [this] { return !held_; });
         }
@@ -133,7 +134,8 @@ TEST_F(TextureCacheTest, AsyncLoadsCompleteOnTheMainThreadInRequestOrder) {
     }
     EXPECT_TRUE(order.empty()) << "never inside the request";
     ASSERT_TRUE(pumpUntil([&] { return order.size() == 5; }));
-    EXPECT_EQ(order, (std::vector<std::string>{"slow.png", "missing.png", "fast.png", "broken.png", "slow.png"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"slow.png", "missing.png", "fast.png", "broken.png", "slow.png"}));
     EXPECT_EQ(offMain, 0);
     ASSERT_NE(textures[0], nullptr);
     EXPECT_EQ(textures[0]->getPixelsHigh(), 2);
@@ -168,11 +170,12 @@ TEST_F(TextureCacheTest, WithALoadDelayEveryLoadCompletesExactlyThatManyFramesLa
         TextureCache::getInstance()->addImageAsync("b.png", record("b between frames"));
         engine::Scene* scene = engine::Scene::create();
         Director::getInstance()->runWithScene(scene);
-        scene->scheduleOnce([&](float) { TextureCache::getInstance()->addImageAsync("a.png", record("a in a frame")); },
-                            0.0f, "load");
+        scene->scheduleOnce(
+            [&](float) { TextureCache::getInstance()->addImageAsync("a.png", record("a in a frame")); }, 0.0f,
+            "load");
         for (int i = 0; i < delay + 3; ++i) frame();
         EXPECT_EQ(done, (std::vector<std::pair<std::string, uint64_t>>{{"b between frames", asked + delay},
-                                                                         {"a in a frame", asked + delay}}));
+                                                                       {"a in a frame", asked + delay}}));
         Director::getInstance()->purge();
     }
 }

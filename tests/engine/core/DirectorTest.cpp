@@ -23,10 +23,12 @@ TEST_F(DirectorTest, ReplaceSceneTakesEffectAtTheStartOfTheNextFrame) {
     first->addChild(later);
     asker->onUpdate = [&](float) {
         Director::getInstance()->replaceScene(second);
-        seen.push_back(Director::getInstance()->getRunningScene() == first ? "asker: first" : "asker: second");
+        seen.push_back(Director::getInstance()->getRunningScene() == first ? "asker: first"
+                                                                           : "asker: second");
     };
     later->onUpdate = [&](float) {
-        seen.push_back(Director::getInstance()->getRunningScene() == first ? "later: first" : "later: second");
+        seen.push_back(Director::getInstance()->getRunningScene() == first ? "later: first"
+                                                                           : "later: second");
     };
     asker->scheduleUpdate();
     later->scheduleUpdate();
@@ -42,7 +44,8 @@ TEST_F(DirectorTest, ReplaceSceneTakesEffectAtTheStartOfTheNextFrame) {
 
     // What the queue delivers at the next frame reaches the new scene, never the one going away.
     Director::getInstance()->getScheduler()->performInMainThread([&] {
-        seen.push_back(Director::getInstance()->getRunningScene() == second ? "queue: second" : "queue: first");
+        seen.push_back(Director::getInstance()->getRunningScene() == second ? "queue: second"
+                                                                            : "queue: first");
     });
     frame();
     EXPECT_EQ(seen, (std::vector<std::string>{"queue: second", "incoming"}));

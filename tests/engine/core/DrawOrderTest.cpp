@@ -42,7 +42,8 @@ TEST_F(DrawOrderTest, GlobalZFirstThenSceneGraphOrder) {
     scene->addChild(plain);
 
     frame();
-    const std::vector<std::string> expected = {"deep", "aBelow", "a", "aFirst", "aMid", "aHigh", "c", "inPlain", "b"};
+    const std::vector<std::string> expected = {"deep",  "aBelow", "a",       "aFirst", "aMid",
+                                               "aHigh", "c",      "inPlain", "b"};
     EXPECT_EQ(drawnNames(), expected);
     EXPECT_EQ(graphics_.lastDrawCount(), expected.size());
     frame();

@@ -71,10 +71,11 @@ TEST_F(HostBridgeTest, DefinedHandlersGetTheirArgumentsAndReturnTheirResult) {
         received = args;
         return HostValue();
     });
-    host.define(kClass, "mix", "(Ljava/lang/String;IF)Ljava/lang/String;", [&](const std::vector<HostValue>& args) {
-        return HostValue(std::get<std::string>(args[0]) + std::to_string(std::get<int>(args[1])) + "/" +
-                         std::to_string(std::get<float>(args[2])));
-    });
+    host.define(kClass, "mix", "(Ljava/lang/String;IF)Ljava/lang/String;",
+                [&](const std::vector<HostValue>& args) {
+                    return HostValue(std::get<std::string>(args[0]) + std::to_string(std::get<int>(args[1])) +
+                                     "/" + std::to_string(std::get<float>(args[2])));
+                });
     host.define(kClass, "count", "()I", [](const std::vector<HostValue>&) { return HostValue(42); });
 
     HostBridge* bridge = HostBridge::get();

@@ -15,7 +15,8 @@ using engine::Vec2;
 class TouchDispatchTest : public EngineTest {
 protected:
     // A listener that records "name:phase" and claims and swallows as told.
-    EventListenerTouchOneByOne* recorder(const std::string& name, bool claims = false, bool swallows = false) {
+    EventListenerTouchOneByOne* recorder(const std::string& name, bool claims = false,
+                                         bool swallows = false) {
         auto* l = EventListenerTouchOneByOne::create();
         l->setSwallowTouches(swallows);
         l->onTouchBegan = [this, name, claims](engine::Touch*, engine::Event*) {
@@ -113,10 +114,16 @@ TEST_F(TouchDispatchTest, SwallowingClaimerHidesTheTouchFromLaterListeners) {
     const std::vector<Case> cases = {
         {"nobody claims", {false, false, false}, {true, true, true}, {"l0", "l1", "l2"}, {}},
         {"first claims and swallows", {true, false, false}, {true, false, false}, {"l0"}, {"l0"}},
-        {"first claims without swallowing", {true, true, false}, {false, false, false}, {"l0", "l1", "l2"},
+        {"first claims without swallowing",
+         {true, true, false},
+         {false, false, false},
+         {"l0", "l1", "l2"},
          {"l0", "l1"}},
-        {"swallowing without claiming hides nothing", {false, true, true}, {true, false, false},
-         {"l0", "l1", "l2"}, {"l1", "l2"}},
+        {"swallowing without claiming hides nothing",
+         {false, true, true},
+         {true, false, false},
+         {"l0", "l1", "l2"},
+         {"l1", "l2"}},
         {"middle claims and swallows", {false, true, true}, {false, true, false}, {"l0", "l1"}, {"l1"}},
     };
     for (const Case& c : cases) {
@@ -154,8 +161,9 @@ TEST_F(TouchDispatchTest, EachTouchGoesToItsOwnClaimersWithItsLocations) {
     // Claims only touches that begin on the left half.
     left->onTouchBegan = [](engine::Touch* t, engine::Event*) { return t->getLocation().x < 320; };
     left->onTouchMoved = [&](engine::Touch* t, engine::Event*) {
-        seen.push_back("left moved " + std::to_string(t->getId()) + " " + std::to_string(int(t->getLocation().x)) +
-                       " from " + std::to_string(int(t->getPreviousLocation().x)));
+        seen.push_back("left moved " + std::to_string(t->getId()) + " " +
+                       std::to_string(int(t->getLocation().x)) + " from " +
+                       std::to_string(int(t->getPreviousLocation().x)));
     };
     left->onTouchEnded = [&](engine::Touch* t, engine::Event*) {
         seen.push_back("left ended " + std::to_string(t->getId()) + " started " +
@@ -282,7 +290,8 @@ TEST_F(TouchDispatchTest, SceneReplacementForgetsTouchesAndDropsTheOldScenesList
         return false;
     };
     dispatcher()->touchBegan(0, Vec2(1, 1));
-    EXPECT_EQ(take(), (std::vector<std::string>{"switcher:began", "app:began", "button:began", "panel:began"}));
+    EXPECT_EQ(take(),
+              (std::vector<std::string>{"switcher:began", "app:began", "button:began", "panel:began"}));
     dispatcher()->touchMoved(0, Vec2(2, 2));
     EXPECT_EQ(take(), (std::vector<std::string>{"app:moved", "button:moved", "panel:moved"}));
 
