@@ -48,11 +48,12 @@ protected:
         engine::Clock::setSource([this] { return engine::WallTime{clock_, 0}; });
         engine::Director::getInstance()->setBackend(&graphics_);
         engine::AudioEngine::getInstance()->setBackend(&audio_);
-        LoadPack();
+        ASSERT_NO_FATAL_FAILURE(LoadPack());
         engine::clearMissingAssets();
         NewGame();
         engine::Director::getInstance()->runWithScene(CGameMain::scene());
-        ASSERT_NE(gm()->GetMainScene(), nullptr);
+        layer_ = gm()->GetMainScene();
+        ASSERT_NE(layer_, nullptr);
         for (engine::Node* child : gm()->GetMainScene()->getChildren()) before_.insert(child);
         TakeSounds();
     }
@@ -61,12 +62,7 @@ protected:
         // While the scene still holds the sprites: the menu bar closes its window.
         icons_.reset();
         ui_.reset();
-        for (int i = 0; i < GameManager::EFFECT_SLOTS; ++i) {
-            if (CEffect* effect = gm()->GetAlphaEffectPtr(i)) {
-                effect->RemoveSprite();
-                delete effect;
-            }
-        }
+        ClearEffects();
         EXPECT_EQ(engine::missingAssets(), std::vector<std::string>{}) << "pictures or sounds not in the pack";
         engine::Director::getInstance()->purge();
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
@@ -117,6 +113,22 @@ protected:
         state->SetCreateTiming(10);
         state->ResetCreateNeetCount();
         state->SetWhiteMoney(true);
+    }
+
+    // Another new game on the same layer.
+    void ResetState() {
+        NewGame();
+        gm()->SetMainScene(layer_);
+    }
+
+    // The sparkles, as the main scene removes them once they have faded.
+    static void ClearEffects() {
+        for (int i = 0; i < GameManager::EFFECT_SLOTS; ++i) {
+            if (CEffect* effect = gm()->GetAlphaEffectPtr(i)) {
+                effect->RemoveSprite();
+                delete effect;
+            }
+        }
     }
 
     static void SetMoney(int money) { gm()->AddMoney(money - gm()->GetMoney()); }
@@ -241,6 +253,7 @@ protected:
     std::unique_ptr<CUI> ui_;
 
 private:
+    CGameMain* layer_ = nullptr;
     std::string dir_;
     std::set<engine::Node*> before_;
     engine::NullGraphicsBackend graphics_;

@@ -197,8 +197,8 @@ TEST_F(TouchDispatchTest, ListenersRemovedDuringDispatchGetNothingMore) {
     scene->addChild(host);  // above the victim
     auto* first = fixed(-2, "first", true);
     auto* second = fixed(-1, "second", true);
-    auto* onVictim = onNode(victim, "victim", true);
-    auto* third = fixed(3, "third", true);
+    onNode(victim, "victim", true);
+    fixed(3, "third", true);
 
     // began: the first removes the second before its turn.
     first->onTouchBegan = [&](engine::Touch*, engine::Event*) {
@@ -212,8 +212,6 @@ TEST_F(TouchDispatchTest, ListenersRemovedDuringDispatchGetNothingMore) {
         dispatcher()->removeEventListener(first);
         victim->removeFromParent();
     };
-    (void)onVictim;
-    (void)third;
     dispatcher()->touchBegan(0, Vec2(1, 1));
     EXPECT_EQ(take(), (std::vector<std::string>{"first:began", "victim:began", "third:began"}));
     dispatcher()->touchMoved(0, Vec2(2, 2));
