@@ -35,6 +35,9 @@ bool CGameMain::init() {
     GameManager::GetInstance()->SetMainScene(this);
     if (engine::GLView* view = engine::Director::getInstance()->getOpenGLView())
         view->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::SHOW_ALL);
+    // The saved game, its NEETs and the arrivals due while the app was closed exist from here on.
+    GameManager::GetInstance()->SetStartTime();
+    GameManager::GetInstance()->DataLoad();
     scheduleUpdate();
     return true;
 }

@@ -56,7 +56,7 @@ void GameApplication::applicationDidEnterBackground() {
     store->setIntegerForKey("inBackGroundTime", gm->GetRealTime());
     store->flush();
     if (!backgroundSaved) {
-        // The whole-game save joins here with the save and load work.
+        gm->DataSave();
         backgroundSaved = true;
     }
     // The app may be killed from here on: make what was written survive a power loss too.
@@ -69,7 +69,7 @@ void GameApplication::applicationWillEnterForeground() {
 
     GameManager* gm = GameManager::GetInstance();
     if (gm->GetIsGameMain()) {
-        // Offline progress joins here with the save and load work.
+        gm->BackGroundLoad();
         engine::SettingsStore* store = engine::SettingsStore::getInstance();
         store->setIntegerForKey("revueCount", store->getIntegerForKey("revueCount", 0) + 1);
         store->flush();

@@ -259,6 +259,9 @@ void CWeaponWindow::ReleaseRow(int weapon, const engine::Vec2& point) {
         tabSprite[weapon]->setVisible(true);
         return;
     }
+    // Under a panel, `select` is the panel's weapon, and the widened rows of weapons not owned
+    // reach over the panel's upgrade and close buttons: they must not refuse those taps.
+    if (isEquipWindow) return;
     if (!IsInside(tabSprite[weapon], kRowFactorX, 1.0f, point) || select == weapon + BUTTON_ROW) return;
     select = weapon + BUTTON_ROW;
     if (!owned) {

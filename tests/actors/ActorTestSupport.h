@@ -71,7 +71,8 @@ public:
     }
     int CountInts(int a, int b) const {
         int n = 0;
-        for (const Call& c : calls) n += c.isInt && c.a == static_cast<float>(a) && c.b == static_cast<float>(b);
+        for (const Call& c : calls)
+            n += c.isInt && c.a == static_cast<float>(a) && c.b == static_cast<float>(b);
         return n;
     }
 
@@ -94,7 +95,8 @@ public:
             const Call next = script_.front();
             script_.pop_front();
             EXPECT_FALSE(next.isInt) << "a float draw [" << a << ", " << b << ") met a scripted int";
-            EXPECT_TRUE(next.value >= a && next.value < b) << next.value << " outside [" << a << ", " << b << ")";
+            EXPECT_TRUE(next.value >= a && next.value < b)
+                << next.value << " outside [" << a << ", " << b << ")";
             value = next.value;
         }
         calls.push_back({false, a, b, value});
@@ -156,7 +158,8 @@ inline std::vector<TestFrame> ActorFrames() {
 // Writes the frames as one format-2 sheet into dir; returns the plist's path.
 inline std::string WriteActorSheet(const fs::path& dir) {
     std::string plist =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n<key>frames</key>\n<dict>\n";
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
+        "version=\"1.0\">\n<dict>\n<key>frames</key>\n<dict>\n";
     for (const TestFrame& f : ActorFrames()) {
         const std::string size = "{" + std::to_string(f.w) + "," + std::to_string(f.h) + "}";
         plist += "<key>" + f.name + "</key>\n<dict>\n<key>frame</key><string>{{0,0}," + size +
@@ -180,6 +183,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         engine::setLogQuiet(true);
+        previousWritable_ = engine::FileUtils::getInstance()->getWritablePath();
         engine::FileUtils::getInstance()->setWritablePath(dir_.string());
         engine::SettingsStore::destroyInstance();
         engine::Director::getInstance()->setBackend(&graphics_);
@@ -187,26 +191,16 @@ protected:
         engine::AudioEngine::getInstance()->takePlayedEffects();
         engine::Clock::setSource([this] { return engine::WallTime{nowUs_ / 1000000, nowUs_ % 1000000}; });
         engine::RandomSeed::setOverride(true, 12345);
-        // The singleton is never destroyed in the game; a test starts it over in place (the
-        // game keeps only its address).
-        GameManager* gm = GameManager::GetInstance();
-        std::destroy_at(gm);
-        std::construct_at(gm);
+        ResetGameState();
         Qivmanager::getInstance()->rewardSpawnCount = 0;
         ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(WriteActorSheet(dir_)));
         layer_ = new CGameMain();
         layer_->engine::Layer::init();
-        gm->SetMainScene(layer_);
+        gm()->SetMainScene(layer_);
     }
 
     void TearDown() override {
-        GameManager* gm = GameManager::GetInstance();
-        for (int i = 0; i < GameManager::NEET_SLOTS; ++i) gm->DelNeet(i);
-        for (int i = 0; i < GameManager::SOUL_SLOTS; ++i) gm->DelSoul(i);
-        for (int i = 0; i < GameManager::EFFECT_SLOTS; ++i) {
-            gm->DelAttackEffect(i);
-            gm->DelAlphaEffect(i);
-        }
+        DeleteActors();
         layer_->release();
         CRandom::SetReplay(nullptr);
         engine::Director::getInstance()->purge();
@@ -215,8 +209,32 @@ protected:
         engine::Clock::setSource({});
         engine::RandomSeed::setOverride(false, 0);
         engine::SettingsStore::destroyInstance();
+        engine::FileUtils::getInstance()->setWritablePath(previousWritable_);
         std::error_code ec;
         fs::remove_all(dir_, ec);
+    }
+
+    // The singleton is never destroyed in the game; a test starts it over in place (the game
+    // keeps only its address).
+    static void ResetGameState() {
+        GameManager* g = GameManager::GetInstance();
+        std::destroy_at(g);
+        std::construct_at(g);
+    }
+    static void DeleteActors() {
+        GameManager* g = GameManager::GetInstance();
+        for (int i = 0; i < GameManager::NEET_SLOTS; ++i) g->DelNeet(i);
+        for (int i = 0; i < GameManager::SOUL_SLOTS; ++i) g->DelSoul(i);
+        for (int i = 0; i < GameManager::EFFECT_SLOTS; ++i) {
+            g->DelAttackEffect(i);
+            g->DelAlphaEffect(i);
+        }
+    }
+    // A new game state within one test; the actors go first.
+    void StartOver() {
+        DeleteActors();
+        ResetGameState();
+        gm()->SetMainScene(layer_);
     }
 
     static GameManager* gm() { return GameManager::GetInstance(); }
@@ -243,14 +261,17 @@ protected:
     // A NEET of the type's own patterns; isLoad keeps the given life and leaves "neetNum" alone.
     static CNeetBase* MakeNeet(int typeIndex, bool isLoad = true, int life = 0, float runAwayTime = 0.0f,
                                float kareTime = 0.0f, bool silent = true) {
-        return new CNeetBase(neetParam[typeIndex].moveType, typeIndex, neetParam[typeIndex].waitMoveType, isLoad,
-                             isLoad && life == 0 ? neetParam[typeIndex].life : life, runAwayTime, kareTime, silent);
+        return new CNeetBase(neetParam[typeIndex].moveType, typeIndex, neetParam[typeIndex].waitMoveType,
+                             isLoad, isLoad && life == 0 ? neetParam[typeIndex].life : life, runAwayTime,
+                             kareTime, silent);
     }
-    // Queues the construction draws: position, (no voice: silent), direction, move time,
-    // wander target and spiral sense. dirX is the integer draw, dirY the float one.
+    // Queues the construction draws of a silent NEET: position, direction, move time, wander
+    // target and spiral sense (below 50: flipped). dirX is the integer draw (±1), dirY the
+    // float one (|dirY| ≥ 0.1), so no component needs widening.
     static void ScriptBirth(ScriptedDraws& d, float x, float y, int dirX, float dirY, float moveTime,
-                            float targetX = 320.0f, float targetY = 558.0f) {
-        d.Float(x).Float(y).Int(dirX).Float(dirY).Float(moveTime).Float(targetX).Float(targetY).Int(99);
+                            float targetX = 320.0f, float targetY = 558.0f, int spiralDraw = 99) {
+        d.Float(x).Float(y).Int(dirX).Float(dirY).Float(moveTime).Float(targetX).Float(targetY).Int(
+            spiralDraw);
     }
 
     void SetNow(int64_t seconds, int64_t microseconds = 0) { nowUs_ = seconds * 1000000 + microseconds; }
@@ -259,6 +280,7 @@ protected:
     std::vector<std::string> Played() { return engine::AudioEngine::getInstance()->takePlayedEffects(); }
 
     fs::path dir_;
+    std::string previousWritable_;
     int64_t nowUs_ = int64_t{1800000000} * 1000000;
     engine::NullGraphicsBackend graphics_;
     engine::NullAudioBackend audio_;

@@ -56,7 +56,7 @@ TEST_F(CBalloonTest, PopsHoldsTwoSecondsAndFades) {
         int frame;
         float scale;
         int step;
-    } pop[] = {{1, 1.18f, 0}, {2, 1.2f, 1}, {3, 1.02f, 1}, {4, 0.84f, 1},
+    } pop[] = {{1, 1.18f, 0}, {2, 1.2f, 1},  {3, 1.02f, 1}, {4, 0.84f, 1},
                {5, 0.8f, 2},  {6, 0.98f, 2}, {7, 1.16f, 2}, {8, 1.0f, 3}};
     int frame = 0;
     for (const auto& p : pop) {

@@ -89,15 +89,24 @@ TEST_F(CEffectTest, ConfettiDrawsInOrderAndFallsFromRest) {
     ScriptedDraws draws;
     // picture, scale, x, y, sway frequency, sway width, spin speed, fall acceleration, sway
     // left (70: no), spin plus (10: yes).
-    draws.Int(2).Float(1.25f).Float(200.0f).Float(1000.0f).Float(5.0f).Float(400.0f).Float(150.0f).Int(60).Int(
-        70).Int(10);
+    draws.Int(2)
+        .Float(1.25f)
+        .Float(200.0f)
+        .Float(1000.0f)
+        .Float(5.0f)
+        .Float(400.0f)
+        .Float(150.0f)
+        .Int(60)
+        .Int(70)
+        .Int(10);
     CEffect piece(CEffect::EFFECT_CONFETTI, engine::Vec2(), 0.0f);
     EXPECT_EQ(draws.Pending(), 0u);
     const struct {
         bool isInt;
         float a, b;
-    } ranges[] = {{true, 0, 2},      {false, 0.5f, 1.5f},   {false, 100, 540},   {false, 950, 1050}, {false, 5, 10},
-                  {false, 400, 700}, {false, 100, 200},     {true, 30, 150},     {true, 0, 100},     {true, 0, 100}};
+    } ranges[] = {{true, 0, 2},   {false, 0.5f, 1.5f}, {false, 100, 540}, {false, 950, 1050},
+                  {false, 5, 10}, {false, 400, 700},   {false, 100, 200}, {true, 30, 150},
+                  {true, 0, 100}, {true, 0, 100}};
     ASSERT_EQ(draws.calls.size(), 10u);
     for (size_t i = 0; i < 10; ++i) {
         EXPECT_EQ(draws.calls[i].isInt, ranges[i].isInt) << i;

@@ -82,6 +82,8 @@ TEST_F(CSoulTest, FirstFrameOfFlight) {
         if (c.dt == kDt) {
             soul.Update(kDt);
             EXPECT_NEAR(s->getRotation(), c.secondRotation, 1e-4);
+            // The homing speed grows by 0.8 % a frame: 7.56 up on the second frame.
+            EXPECT_NEAR(s->getPositionY(), 482.0f + 7.5f + 7.56f, 1e-3);
         }
         EXPECT_TRUE(draws.calls.empty());
         s->removeFromParentAndCleanup(true);

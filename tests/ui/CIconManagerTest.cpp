@@ -29,6 +29,13 @@ protected:
     int FoodWindows() const { return Count("UI_esa_title.png"); }
     int WeaponWindows() const { return Count("UI_weapon_title.png"); }
     int Panels() const { return Count("UI_common_TabBG02.png"); }
+    // Drawn in the windows' band, above the HUD and the options icon.
+    std::vector<engine::Sprite*> WindowSprites() const {
+        std::vector<engine::Sprite*> found;
+        for (engine::Sprite* s : Sprites())
+            if (s->getGlobalZOrder() >= 60 && s->getGlobalZOrder() != 70) found.push_back(s);
+        return found;
+    }
 };
 
 TEST_F(CIconManagerTest, FiveIconsWithTheBackButtonHidden) {
@@ -124,7 +131,7 @@ TEST_F(CIconManagerTest, SwitchingClosesTheOldWindowsSubWindowFirst) {
     ASSERT_EQ(Count("UI_esa_tab_explanation02.png"), 1);
     Tap(*icons_, kWeaponIcon);
     EXPECT_EQ(Panels(), 0);
-    for (engine::Sprite* s : Sprites())
+    for (engine::Sprite* s : WindowSprites())
         EXPECT_NE(s->getPictureName().rfind("UI_esa_", 0), 0u) << s->getPictureName() << " left behind";
     EXPECT_EQ(Count("UI_common_list_selected.png"), 0);
     EXPECT_EQ(WeaponWindows(), 1);
@@ -135,7 +142,7 @@ TEST_F(CIconManagerTest, SwitchingClosesTheOldWindowsSubWindowFirst) {
     ASSERT_EQ(Count("UI_weapon_tab_explanation01.png"), 1);
     Tap(*icons_, kFoodIcon);
     EXPECT_EQ(Panels(), 0);
-    for (engine::Sprite* s : Sprites())
+    for (engine::Sprite* s : WindowSprites())
         EXPECT_NE(s->getPictureName().rfind("UI_weapon_", 0), 0u) << s->getPictureName() << " left behind";
     EXPECT_EQ(Count("UI_common_list_selected.png"), 0);
     EXPECT_EQ(FoodWindows(), 1);
@@ -189,12 +196,13 @@ TEST_F(CIconManagerTest, ATouchOpensOnlyTheIconItBeganAndEndedOn) {
 }
 
 TEST_F(CIconManagerTest, IconHitAreasAreHalfTheLargeIcons) {
-    // 150 × 150 at factor 0.5: 75 wide, so 37 either side of the centre.
+    // 150 × 150 at factor 0.5: 75 square, from 37 below the centre to 38 above it.
     engine::Sprite* food = Icon(kFoodIcon);
     ASSERT_FLOAT_EQ(food->getContentSize().width, 150.0f);
-    Tap(*icons_, engine::Vec2(320 + 38, 181));
+    Tap(*icons_, engine::Vec2(320 + 39, 181));
+    Tap(*icons_, engine::Vec2(320, 181 - 38));
     EXPECT_EQ(icons_->GetOpenType(), CIconManager::ICON_NONE);
-    Tap(*icons_, engine::Vec2(320 + 37, 181 - 37));
+    Tap(*icons_, engine::Vec2(320 - 37, 181 + 38));
     EXPECT_EQ(icons_->GetOpenType(), CIconManager::ICON_FOOD);
     // The back button at 0.6 of 140 × 80: 84 × 48.
     Tap(*icons_, engine::Vec2(80 + 43, 278));

@@ -167,8 +167,9 @@ TEST_F(CUITest, FoodIconFollowsTheFoodServed) {
     gm()->SetCanCreateNeet(true);
     gm()->SetCreateTimeMax(900);
     gm()->SetCreateStartTime();
-    const char* const icons[] = {"UI_esa_tab_icon01_on.png", "UI_esa_tab_icon02_on.png", "UI_esa_tab_icon03_on.png",
-                                 "UI_esa_tab_icon04_on.png", "UI_esa_tab_icon05_on.png"};
+    const char* const icons[] = {"UI_esa_tab_icon01_on.png", "UI_esa_tab_icon02_on.png",
+                                 "UI_esa_tab_icon03_on.png", "UI_esa_tab_icon04_on.png",
+                                 "UI_esa_tab_icon05_on.png"};
     for (int f = 0; f < 5; ++f) {
         gm()->SetNowSelectFood(static_cast<GameManager::FOOD_TYPE>(f));
         ui_->Update(kDt);

@@ -63,7 +63,8 @@ protected:
         icons_.reset();
         ui_.reset();
         ClearEffects();
-        EXPECT_EQ(engine::missingAssets(), std::vector<std::string>{}) << "pictures or sounds not in the pack";
+        EXPECT_EQ(engine::missingAssets(), std::vector<std::string>{})
+            << "pictures or sounds not in the pack";
         engine::Director::getInstance()->purge();
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         engine::FileUtils::getInstance()->setSearchPaths({});
@@ -87,12 +88,28 @@ protected:
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setResourceRoot(root);
         files->setSearchPaths({
-            "zukan",           "neet",           "Player",          "SE",
-            "Player/01/attack", "Player/01/dash", "Player/01/wait",  "Player/01/walk",
-            "Player/02/attack", "Player/02/dash", "Player/02/wait",  "Player/02/walk",
-            "Player/03/attack", "Player/03/wait", "Player/03/walk",  "Player/04/attack",
-            "Player/04/wait",   "Player/04/walk", "Player/05/attack", "Player/05/dash",
-            "Player/05/wait",   "Player/05/walk",
+            "zukan",
+            "neet",
+            "Player",
+            "SE",
+            "Player/01/attack",
+            "Player/01/dash",
+            "Player/01/wait",
+            "Player/01/walk",
+            "Player/02/attack",
+            "Player/02/dash",
+            "Player/02/wait",
+            "Player/02/walk",
+            "Player/03/attack",
+            "Player/03/wait",
+            "Player/03/walk",
+            "Player/04/attack",
+            "Player/04/wait",
+            "Player/04/walk",
+            "Player/05/attack",
+            "Player/05/dash",
+            "Player/05/wait",
+            "Player/05/walk",
         });
         for (const char* sheet : {"pelko.plist", "Texture1.plist", "Texture2.plist"})
             ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet)) << sheet;
@@ -199,7 +216,8 @@ protected:
         std::vector<engine::Sprite*> line;
         for (engine::Sprite* s : Sprites()) {
             const float x = s->getPositionX();
-            if (s->isVisible() && s->getPositionY() == y && s->getGlobalZOrder() == z && x >= xMin && x <= xMax)
+            if (s->isVisible() && s->getPositionY() == y && s->getGlobalZOrder() == z && x >= xMin &&
+                x <= xMax)
                 line.push_back(s);
         }
         std::sort(line.begin(), line.end(),

@@ -1,0 +1,150 @@
+// A process killed at any moment comes back as the last save left it, whatever the actors'
+// running counts ("neetNum", the defeat counts) did after that save.
+#include <string>
+#include <vector>
+
+#include "SaveTestSupport.h"
+
+namespace save_test {
+namespace {
+
+constexpr int S = 1999990000;
+const std::vector<Neet> kHouse = {{2, 3, 0.0f}, {5, 2, 1.25f}, {9, 4, 0.0f}};
+
+class SaveKill : public SaveTest {
+protected:
+    // No NEET dead on arrival, no souls, the saved money.
+    static void ExpectCleanReturn(int money) {
+        for (int i = 0; i < GameManager::NEET_SLOTS; ++i) {
+            if (const CNeetBase* neet = gm()->GetNeetPtr(i)) {
+                EXPECT_GE(neet->GetLife(), 1) << i;
+            }
+        }
+        EXPECT_EQ(CountSouls(), 0);
+        EXPECT_EQ(gm()->GetMoney(), money);
+        EXPECT_EQ(gm()->GetWaitSoul(), 0);
+    }
+};
+
+TEST_F(SaveKill, ADefeatAfterTheSaveIsForgottenButItsCountIsKept) {
+    // Window closed: a reload makes no arrivals, so the house is exactly the save.
+    WriteSave({false, S, 900, 1, static_cast<int>(now_), kHouse});
+    Load();
+    gm()->DataSave();
+    const int money = store()->getIntegerForKey("money");
+
+    struct Moment {
+        const char* name;
+        bool removed;  // the defeated NEET has left the screen before the kill
+    };
+    for (const Moment m : {Moment{"killed while it leaves", false}, Moment{"killed after it left", true}}) {
+        SCOPED_TRACE(m.name);
+        const int defeats = store()->getIntegerForKey("defeat6");
+        DefeatWithCleaner(gm()->GetNeetPtr(1));
+        ASSERT_GT(CountSouls(), 0);
+        if (m.removed) PlayUntilRemoved(1);
+        EXPECT_EQ(store()->getIntegerForKey("neetNum"), m.removed ? 2 : 3);
+        Kill();
+        Load();
+        EXPECT_EQ(CountNeets(), 3);
+        ExpectFirstNeets(kHouse);
+        ExpectCleanReturn(money);
+        // The encyclopedia keeps the type met.
+        EXPECT_EQ(store()->getIntegerForKey("defeat6"), defeats + 1);
+        EXPECT_EQ(store()->getIntegerForKey("neetNum"), 3);
+    }
+}
+
+TEST_F(SaveKill, ANeetLeavingAtTheSaveNeverReturns) {
+    const std::vector<Neet> saved = {kHouse[0], kHouse[2]};
+    struct Moment {
+        const char* name;
+        bool removed;  // it has left the screen before the kill
+    };
+    for (const Moment m : {Moment{"killed while it leaves", false}, Moment{"killed after it left", true}}) {
+        SCOPED_TRACE(m.name);
+        Abandon();
+        UseFolder(NewFolder());
+        WriteSave({false, S, 900, 1, static_cast<int>(now_), kHouse});
+        Load();
+        DefeatWithCleaner(gm()->GetNeetPtr(1));
+        const int souls = gm()->GetWaitSoul();
+        ASSERT_GT(souls, 0);
+        gm()->DataSave();
+        // Paid with the save: the souls on the floor are in the saved money.
+        const int money = store()->getIntegerForKey("money");
+        EXPECT_EQ(money, souls);
+        if (m.removed) PlayUntilRemoved(1);
+        Kill();
+        Load();
+        EXPECT_EQ(CountNeets(), 2);
+        ExpectFirstNeets(saved);
+        ExpectCleanReturn(money);
+    }
+}
+
+TEST_F(SaveKill, ANeetArrivedAfterTheSaveDoesNotExistAfterAKill) {
+    WriteSave({false, S, 900, 1, static_cast<int>(now_), kHouse});
+    // Records an older, fuller save left behind: they look like NEETs.
+    WriteRecords({{7, 6, 0.0f}, {8, 4, 0.0f}, {12, 5, 0.0f}}, 4);
+    Load();
+    gm()->DataSave();
+    gm()->CreateNeet();
+    gm()->CreateNeet();
+    ASSERT_EQ(store()->getIntegerForKey("neetNum"), 5);
+    Kill();
+    Load();
+    EXPECT_EQ(CountNeets(), 3);
+    ExpectFirstNeets(kHouse);
+    ExpectCleanReturn(0);
+}
+
+TEST_F(SaveKill, BackgroundSaveThenForegroundThenKill) {
+    // The save at the background; on return 45 s later, 4 arrivals and the hurt NEET's run-away
+    // clock moved on; then the kill, and a start 2 s after it.
+    now_ = S + 10;
+    WriteSave({true, S, 900, 3, S + 10, kHouse});
+    WriteRecords({{7, 6, 0.0f}, {8, 4, 0.0f}, {12, 5, 0.0f}, {7, 6, 0.0f}}, 4);
+    Load();
+    now_ = S + 100;
+    gm()->DataSave();
+    store()->setIntegerForKey("inBackGroundTime", S + 100);
+    store()->flush();
+    now_ = S + 145;
+    gm()->BackGroundLoad();
+    ASSERT_EQ(CountNeets(), 7);
+    ASSERT_EQ(gm()->GetNeetPtr(1)->GetRunAwayTime(), 46.25f);
+    now_ = S + 146;
+    Kill();
+    now_ = S + 147;
+    Load();
+    // The save's NEETs as saved, then the arrivals of the 47 s since the save.
+    ExpectFirstNeets(kHouse);
+    EXPECT_EQ(CountNeets(), 7);
+    EXPECT_EQ(gm()->GetCreateNeetCount(), 7);
+    EXPECT_EQ(store()->getIntegerForKey("neetNum"), 7);
+    ExpectCleanReturn(0);
+}
+
+TEST_F(SaveKill, AStoreFromBeforeTheSavedCountStillLoads) {
+    // Only the running count, which had outgrown the records: the absent fourth record reads as
+    // type 0 at life 0, which would have dropped a soul on its first frame.
+    WriteSave({false, S, 900, 1, static_cast<int>(now_), kHouse}, false);
+    store()->setIntegerForKey("neetNum", 4);
+    store()->flush();
+    Load();
+    EXPECT_EQ(CountNeets(), 3);
+    ExpectFirstNeets(kHouse);
+    ExpectCleanReturn(0);
+    // From now on the records this load took are the ones a kill brings back.
+    EXPECT_EQ(store()->getIntegerForKey("saveNeetNum"), 4);
+    EXPECT_EQ(store()->getIntegerForKey("neetNum"), 3);
+    gm()->CreateNeet();
+    Kill();
+    Load();
+    EXPECT_EQ(CountNeets(), 3);
+    ExpectFirstNeets(kHouse);
+}
+
+}  // namespace
+}  // namespace save_test
