@@ -81,8 +81,8 @@ void SpawnSearchWorst(benchmark::State& state) {
     for (auto _ : state) {
         int num = 0;
         int weights = 0;
-        CNeetManager::SearchCandidates(0, 99, GameManager::WATER, engine::SettingsStore::getInstance(), list, num,
-                                       weights);
+        CNeetManager::SearchCandidates(0, 99, GameManager::WATER, engine::SettingsStore::getInstance(), list,
+                                       num, weights);
         benchmark::DoNotOptimize(num);
         benchmark::DoNotOptimize(weights);
     }

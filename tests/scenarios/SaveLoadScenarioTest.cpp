@@ -56,7 +56,7 @@ std::string savedGame(bool withSavedCount) {
                                                         {"neetNum", 3}})
         sql += row(key, std::to_string(value));
     if (withSavedCount) sql += row("saveNeetNum", "3");
-    const int types[3] = {2, 5, 9};
+    const int types[3] = {2, 5, 8};
     const int lives[3] = {3, 2, 4};
     const char* runAway[3] = {"0.0", "1.25", "0.0"};
     for (int k = 1; k <= 20; ++k) {
@@ -212,7 +212,7 @@ TEST(SaveLoadScenario, TheReturnAppliesTheTimeSinceTheLastBackground) {
     EXPECT_EQ(after["neets"].size(), before["neets"].size() + 1);
     EXPECT_EQ(after["state"]["createNeetCount"], before["state"]["createNeetCount"].get<int>() + 1);
     EXPECT_EQ(after["state"]["canCreateNeet"], true);
-    EXPECT_EQ(after["store"]["revueCount"], before["store"]["revueCount"].get<int>() + 1);
+    EXPECT_EQ(after["store"].value("revueCount", 0), before["store"].value("revueCount", 0) + 1);
     for (const auto& n : before["neets"]) {
         const json* m = neetInSlot(after, n["slot"]);
         ASSERT_NE(m, nullptr) << n;

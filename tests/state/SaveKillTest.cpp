@@ -9,7 +9,8 @@ namespace save_test {
 namespace {
 
 constexpr int S = 1999990000;
-const std::vector<Neet> kHouse = {{2, 3, 0.0f}, {5, 2, 1.25f}, {9, 4, 0.0f}};
+// Type index 5 is hurt (2 of 3); the others are at full life.
+const std::vector<Neet> kHouse = {{2, 3, 0.0f}, {5, 2, 1.25f}, {8, 4, 0.0f}};
 
 class SaveKill : public SaveTest {
 protected:

@@ -1,0 +1,277 @@
+// The actors' per-frame update of a full house, without drawing: 50 NEETs in every idle and
+// fleeing pattern (through CNeetManager::Update, arrivals closed), 256 souls (through
+// CGameMain::UpdateSoul), 256 hit flashes and 256 sparkles (the loops the mother and the main
+// scene run over their registries). Target: at most 60 µs, with no heap allocation per frame;
+// a replaced global operator new counts them.
+//
+// Every actor has a lifetime (a flash lasts 0.48 s, a sparkle 0.32 s), so the house is built
+// again, untimed, every few frames; the measured frames only update live actors, remove none
+// and write nothing to the store.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>  // mkdtemp
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <new>
+#include <string>
+
+#include "actors/CEffect.h"
+#include "actors/CNeetBase.h"
+#include "actors/CSoul.h"
+#include "actors/NeetTables.h"
+#include "app/CGameMain.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/backend/null/NullAudio.h"
+#include "engine/backend/null/NullGraphics.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/store/SettingsStore.h"
+#include "state/CNeetManager.h"
+#include "state/GameManager.h"
+
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<uint64_t> gAllocations{0};
+}  // namespace
+
+// Counting allocations: every form of operator new ends in these two. GCC pairs the inlined
+// malloc/free with new/delete expressions and warns of a mismatch that is not one.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return operator new(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return operator new(size, std::nothrow);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kDt = 1.0f / 60.0f;
+// Built again after this many measured frames: well inside a sparkle's 19 frames.
+constexpr int kFramesPerHouse = 12;
+
+void Put32(std::string& s, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) s.push_back(static_cast<char>((v >> shift) & 0xFF));
+}
+
+// One sheet holding every picture the actors show, so no name is ever missing.
+std::string WriteSheet(const fs::path& dir) {
+    std::string plist =
+        "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<dict>\n<key>frames</key>\n<dict>\n";
+    auto frame = [&](const std::string& name, int w, int h) {
+        const std::string size = "{" + std::to_string(w) + "," + std::to_string(h) + "}";
+        plist += "<key>" + name + "</key>\n<dict>\n<key>frame</key><string>{{0,0}," + size +
+                 "}</string>\n<key>offset</key><string>{0,0}</string>\n<key>rotated</key><false/>\n"
+                 "<key>sourceSize</key><string>" +
+                 size + "</string>\n</dict>\n";
+    };
+    for (const std::string& n : neetTextre) frame(n, 90, 110);
+    for (const std::string& n : attackEffectTexture) frame(n, 120, 120);
+    for (const std::string& n : passingTexture) frame(n, 120, 100);
+    for (const std::string& n : runoutTexture) frame(n, 40, 48);
+    frame("UI_common_info02.png", 500, 100);
+    frame("UI_weapon_star01.png", 30, 30);
+    frame("UI_common_icon_spirit.png", 36, 36);
+    plist +=
+        "</dict>\n<key>metadata</key>\n<dict>\n<key>format</key><integer>2</integer>\n"
+        "<key>textureFileName</key><string>bench.png</string>\n</dict>\n</dict>\n</plist>\n";
+    std::ofstream(dir / "bench.plist", std::ios::binary) << plist;
+    std::string png = "\x89PNG\r\n\x1a\n";
+    Put32(png, 13);
+    png += "IHDR";
+    Put32(png, 1024);
+    Put32(png, 1024);
+    png += std::string("\x08\x06\x00\x00\x00", 5);
+    Put32(png, 0);
+    std::ofstream(dir / "bench.png", std::ios::binary) << png;
+    return (dir / "bench.plist").string();
+}
+
+class House {
+public:
+    House() {
+        std::string pattern = (fs::temp_directory_path() / "pelko-actors-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        dir_ = pattern;
+        engine::setLogQuiet(true);
+        engine::FileUtils::getInstance()->setWritablePath(dir_.string());
+        engine::Director::getInstance()->setBackend(&graphics_);
+        engine::AudioEngine::getInstance()->setBackend(&audio_);
+        engine::RandomSeed::setOverride(true, 7);
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(WriteSheet(dir_));
+        layer_ = new CGameMain();
+        layer_->engine::Layer::init();
+        GameManager* gm = GameManager::GetInstance();
+        gm->SetMainScene(layer_);
+        // No food out: the kare clocks run, arrivals are closed.
+        gm->SetCanCreateNeet(false);
+    }
+    ~House() {
+        Clear();
+        layer_->release();
+        engine::Director::getInstance()->purge();
+        engine::SettingsStore::destroyInstance();
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    void Clear() {
+        GameManager* gm = GameManager::GetInstance();
+        for (int i = 0; i < GameManager::NEET_SLOTS; ++i) {
+            if (CNeetBase* neet = gm->GetNeetPtr(i)) {
+                neet->RemoveSprite();
+                gm->DelNeet(i);
+            }
+        }
+        for (int i = 0; i < GameManager::SOUL_SLOTS; ++i) {
+            if (CSoul* soul = gm->GetSoulPtr(i)) {
+                if (soul->GetSoulSprite()) soul->GetSoulSprite()->removeFromParentAndCleanup(true);
+                gm->DelSoul(i);
+            }
+        }
+        for (int i = 0; i < GameManager::EFFECT_SLOTS; ++i) {
+            if (CEffect* hit = gm->GetAttackEffectPtr(i)) {
+                hit->RemoveSprite();
+                gm->DelAttackEffect(i);
+            }
+            gm->DelAlphaEffect(i);
+        }
+        engine::AutoreleasePool::getInstance().drain();
+    }
+
+    // 50 NEETs over all 40 types: the even ones unhurt (idling), the odd ones hurt (fleeing,
+    // with their sweat marks) and far from running away; souls far from the money counter.
+    void Build() {
+        Clear();
+        GameManager* gm = GameManager::GetInstance();
+        for (int i = 0; i < GameManager::NEET_SLOTS; ++i) {
+            const int t = 1 + i % (NEET_TYPE_COUNT - 1);
+            const NeetParam& p = neetParam[t];
+            const int life = i % 2 == 0 ? p.life : p.life - 1;
+            gm->SetPtrNeet(i, new CNeetBase(p.moveType, t, p.waitMoveType, true, life, 0.0f, 0.0f, true));
+        }
+        for (int i = 0; i < GameManager::SOUL_SLOTS; ++i)
+            gm->SetSoul(i, new CSoul(engine::Vec2(60.0f + static_cast<float>(i % 16) * 4.0f, 40.0f), false));
+        for (int i = 0; i < GameManager::EFFECT_SLOTS; ++i) {
+            const engine::Vec2 at(static_cast<float>(i % 32) * 20.0f, static_cast<float>(i / 32) * 100.0f);
+            gm->SetAttackEffect(i, new CEffect(CEffect::EFFECT_ATTACK, at, 0.0f));
+            gm->SetAlphaEffect(i,
+                               new CEffect(i % 2 ? CEffect::EFFECT_STAR : CEffect::EFFECT_SPIRIT, at, 50.0f));
+        }
+        // The first hurt frame makes the sweat marks: not part of the steady state.
+        Frame();
+        Frame();
+    }
+
+    // What the frame loop runs over the actors, in its order: the sparkles, the hit flashes,
+    // the NEETs, the souls.
+    void Frame() {
+        GameManager* gm = GameManager::GetInstance();
+        for (int i = 0; i < GameManager::EFFECT_SLOTS; ++i) {
+            if (CEffect* e = gm->GetAlphaEffectPtr(i)) {
+                e->Update(kDt);
+                if (e->GetIsCanDelete()) gm->DelAlphaEffect(i);
+            }
+        }
+        for (int i = 0; i < GameManager::EFFECT_SLOTS; ++i) {
+            if (CEffect* e = gm->GetAttackEffectPtr(i)) {
+                e->Update(kDt);
+                if (e->GetIsCanDelete()) {
+                    e->RemoveSprite();
+                    gm->DelAttackEffect(i);
+                }
+            }
+        }
+        manager_.Update(kDt);
+        layer_->UpdateSoul(kDt);
+    }
+
+    // All still there: nothing ended inside the measured frames.
+    bool Full() const {
+        GameManager* gm = GameManager::GetInstance();
+        for (int i = 0; i < GameManager::NEET_SLOTS; ++i)
+            if (!gm->GetNeetPtr(i)) return false;
+        for (int i = 0; i < GameManager::SOUL_SLOTS; ++i)
+            if (!gm->GetSoulPtr(i)) return false;
+        for (int i = 0; i < GameManager::EFFECT_SLOTS; ++i)
+            if (!gm->GetAttackEffectPtr(i) || !gm->GetAlphaEffectPtr(i)) return false;
+        return true;
+    }
+
+private:
+    fs::path dir_;
+    engine::NullGraphicsBackend graphics_;
+    engine::NullAudioBackend audio_;
+    CGameMain* layer_ = nullptr;
+    CNeetManager manager_;
+};
+
+void FullHouseFrame(benchmark::State& state) {
+    House house;
+    uint64_t allocations = 0;
+    uint64_t frames = 0;
+    int sinceBuild = -1;
+    bool full = true;
+    for (auto _ : state) {
+        if (sinceBuild < 0 || sinceBuild == kFramesPerHouse) {
+            if (sinceBuild > 0) full = full && house.Full();
+            house.Build();
+            sinceBuild = 0;
+        }
+        gAllocations.store(0);
+        gCounting.store(true);
+        const auto start = std::chrono::steady_clock::now();
+        house.Frame();
+        const auto end = std::chrono::steady_clock::now();
+        gCounting.store(false);
+        allocations += gAllocations.load();
+        ++frames;
+        ++sinceBuild;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    full = full && house.Full();
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    if (allocations > 0) state.SkipWithError("heap allocation in a steady-state frame");
+    if (!full) state.SkipWithError("an actor ended inside the measured frames");
+}
+BENCHMARK(FullHouseFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
