@@ -4,7 +4,9 @@
 
 CRandom::Replay* CRandom::replay_ = nullptr;
 
-void CRandom::SetReplay(Replay* replay) { replay_ = replay; }
+void CRandom::SetReplay(Replay* replay) {
+    replay_ = replay;
+}
 
 CRandom::CRandom() {
     engine_.seed(std::mt19937::default_seed);
