@@ -1,6 +1,8 @@
 #include "desktop/StateDump.h"
 
+#include "actors/CMother.h"
 #include "actors/CNeetBase.h"
+#include "app/CGameMain.h"
 #include "desktop/JsonWriter.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
@@ -11,6 +13,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/store/SettingsStore.h"
 #include "state/GameManager.h"
+#include "ui/CIconManager.h"
 
 namespace pelko {
 namespace {
@@ -157,6 +160,42 @@ void writeActors(JsonWriter& j) {
     j.value(alphaEffects);
 }
 
+// Where the mother is and what she is doing, while she exists.
+void writeMother(JsonWriter& j) {
+    const CMother* mother = GameManager::GetInstance()->GetMotherData();
+    if (mother == nullptr) return;
+    const engine::Sprite* sprite = mother->GetMotherSprite();
+    j.key("mother");
+    j.beginObject();
+    j.key("x");
+    j.value(sprite->getPositionX());
+    j.key("y");
+    j.value(sprite->getPositionY());
+    j.key("actionMode");
+    j.value(mother->GetActionMode());
+    j.key("weaponStep");
+    j.value(mother->GetWeaponStep());
+    j.endObject();
+}
+
+// The menu bar's open window; "none" before the menu bar exists.
+const char* openWindowName() {
+    const CIconManager* icons = gameMainPtr ? gameMainPtr->GetIconManager() : nullptr;
+    if (icons == nullptr) return "none";
+    switch (icons->GetOpenType()) {
+        case CIconManager::ICON_FOOD:
+            return "food";
+        case CIconManager::ICON_WEAPON:
+            return "weapon";
+        case CIconManager::ICON_ZUKAN:
+            return "zukan";
+        case CIconManager::ICON_OPTION:
+            return "option";
+        default:
+            return "none";
+    }
+}
+
 }  // namespace
 
 std::string buildStateDump(const std::vector<std::string>& hostCommands, bool& finite) {
@@ -172,6 +211,9 @@ std::string buildStateDump(const std::vector<std::string>& hostCommands, bool& f
     j.value(scene && !scene->getName().empty() ? scene->getName() : std::string("none"));
     if (GameManager::GetInstance()->GetMainScene()) writeState(j);
     writeActors(j);
+    writeMother(j);
+    j.key("window");
+    j.value(openWindowName());
 
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     j.key("audio");

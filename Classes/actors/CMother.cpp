@@ -354,8 +354,8 @@ void CMother::Strike(CNeetBase* target) {
     moveSpeed = EquippedSpeed();
     const engine::Vec2 at = target->GetNeesSprite()->getPosition();
     if (w == GameManager::TYPE_B) {
-        const float r = static_cast<float>(gm->GetWeaponLv(GameManager::TYPE_B)) * kSideRadiusPerLevel +
-                        kSideRadiusBase;
+        const float r =
+            static_cast<float>(gm->GetWeaponLv(GameManager::TYPE_B)) * kSideRadiusPerLevel + kSideRadiusBase;
         const engine::Vec2 mother = motherSprite->getPosition();
         const bool toRight = at.x - position.x > 0.0f;
         const engine::Vec2 centre(toRight ? mother.x + r : mother.x - r, mother.y);
@@ -585,9 +585,9 @@ void CMother::FieldTouch(engine::Vec2 p, bool ended) {
         const bool slotFree = std::find(candy, candy + CANDY_SLOTS, nullptr) != candy + CANDY_SLOTS;
         canThrow = weaponTimer > candyInterval[gm->GetWeaponLv(GameManager::TYPE_C)] && slotFree;
     }
-    const bool canDrop =
-        w == GameManager::TYPE_D && weaponTimer > taraiInterval[gm->GetWeaponLv(GameManager::TYPE_D)] &&
-        tarai == nullptr;
+    const bool canDrop = w == GameManager::TYPE_D &&
+                         weaponTimer > taraiInterval[gm->GetWeaponLv(GameManager::TYPE_D)] &&
+                         tarai == nullptr;
     if (canThrow || canDrop) {
         animTime = 0.0f;
         isAttackAnim = true;

@@ -1,10 +1,33 @@
 #include "app/CGameMain.h"
 
+#include "actors/CEffect.h"
+#include "actors/CMother.h"
 #include "actors/CSoul.h"
+#include "actors/NeetTables.h"
+#include "app/QuitConfirm.h"
 #include "engine/core/Director.h"
+#include "engine/store/SettingsStore.h"
+#include "state/CNeetManager.h"
 #include "state/GameManager.h"
+#include "ui/CHelp.h"
+#include "ui/CIconManager.h"
+#include "ui/CNotice.h"
+#include "ui/CUI.h"
 
 CGameMain* gameMainPtr = nullptr;
+
+namespace {
+
+constexpr float kCentreX = 320.0f;
+constexpr float kCentreY = 568.0f;
+constexpr float kBackgroundZ = 1.0f;
+constexpr int kTouchPriority = 1;
+
+bool IsHelpDone() {
+    return engine::SettingsStore::getInstance()->getIntegerForKey("isStartHelp") != 0;
+}
+
+}  // namespace
 
 engine::Scene* CGameMain::scene() {
     engine::Scene* s = engine::Scene::create();
@@ -25,26 +48,121 @@ CGameMain* CGameMain::create() {
 }
 
 CGameMain::~CGameMain() {
+    delete notice;
+    delete ui;
+    delete iconManager;
+    delete neetManager;
+    delete mother;
     if (gameMainPtr == this) gameMainPtr = nullptr;
     if (GameManager::GetInstance()->GetMainScene() == this) GameManager::GetInstance()->SetMainScene(nullptr);
+}
+
+const char* CGameMain::BackgroundFor(int level) {
+    if (level >= 75) return "BG05.png";
+    if (level >= 65) return "BG04.png";
+    if (level >= 50) return "BG03.png";
+    if (level >= 25) return "BG02.png";
+    return "BG01.png";
 }
 
 bool CGameMain::init() {
     gameMainPtr = this;
     if (!engine::Layer::init()) return false;
-    GameManager::GetInstance()->SetMainScene(this);
+    GameManager* gm = GameManager::GetInstance();
+    gm->SetMainScene(this);
     if (engine::GLView* view = engine::Director::getInstance()->getOpenGLView())
         view->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::SHOW_ALL);
     // The saved game, its NEETs and the arrivals due while the app was closed exist from here on.
     GameManager::GetInstance()->SetStartTime();
     GameManager::GetInstance()->DataLoad();
+    InitTouch();
     scheduleUpdate();
+
+    bgSprite = engine::Sprite::create(BackgroundFor(gm->GetSocialReturnLevel()));
+    bgSprite->setPosition(kCentreX, kCentreY);
+    bgSprite->setGlobalZOrder(kBackgroundZ);
+    addChild(bgSprite);
+
+    mother = new CMother();
+    neetManager = new CNeetManager();
+    iconManager = new CIconManager();
+    ui = new CUI();
+    notice = nullptr;
+
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event* e) { onKeyReleased(key, e); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+
+    if (!IsHelpDone()) gm->CreateHelp();
+    quitBg = quitYes = quitNo = nullptr;
+
+    engine::SettingsStore* store = engine::SettingsStore::getInstance();
+    store->setIntegerForKey("revueCount", store->getIntegerForKey("revueCount") + 1);
+    store->flush();
+    // The reward-video wiring (host layer, update node, cooldown load) lands with the offer
+    // module.
     return true;
 }
 
-void CGameMain::update(float /*dt*/) {
+void CGameMain::InitTouch() {
+    auto* touches = engine::EventListenerTouchOneByOne::create();
+    touches->setSwallowTouches(true);
+    touches->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
+    touches->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
+    touches->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
+        touches, kTouchPriority, this);
+}
+
+void CGameMain::update(float dt) {
     GameManager* gm = GameManager::GetInstance();
+    // From the first frame on, going to the background saves the game.
     if (!gm->GetIsGameMain()) gm->OnIsGameMain();
+
+    // Every frame, so a level-up changes the house at once.
+    bgSprite->setTexture(BackgroundFor(gm->GetSocialReturnLevel()));
+
+    // At most one diary entry a frame; a notice only when none is up.
+    const int diaryNum = gm->GetDiaryNum();
+    if (diaryNum >= 0 && diaryNum < DIARY_COUNT) {
+        engine::SettingsStore* store = engine::SettingsStore::getInstance();
+        int met = 0;
+        for (int t = 0; t < NEET_TYPE_COUNT; ++t) met += store->getIntegerForKey(NeetDefeatKey(t)) > 0;
+        if (met >= diaryThreshold[diaryNum]) {
+            if (notice == nullptr) notice = new CNotice(CNotice::TYPE_NEW_DIARY);
+            gm->AddDiaryNum();
+        }
+    }
+
+    if (notice != nullptr) {
+        notice->Update(dt);
+        if (notice->GetIsCanDelete()) {
+            notice->RemoveSprite();
+            delete notice;
+            notice = nullptr;
+        }
+    }
+
+    if (CHelp* help = gm->GetHelpPtr()) {
+        help->Update();
+        if (help->GetCanDelete()) gm->DelHelp();
+    }
+
+    for (int i = 0; i < GameManager::EFFECT_SLOTS; ++i) {
+        CEffect* sparkle = gm->GetAlphaEffectPtr(i);
+        if (sparkle == nullptr) continue;
+        sparkle->Update(dt);
+        if (sparkle->GetIsCanDelete()) gm->DelAlphaEffect(i);
+    }
+
+    mother->Update(dt);
+    neetManager->Update(dt);
+
+    // During the tutorial the menu bar, the HUD and the souls are frozen.
+    if (!IsHelpDone()) return;
+    iconManager->Update(dt);
+    ui->Update(dt);
+    UpdateSoul(dt);
 }
 
 void CGameMain::UpdateSoul(float dt) {
@@ -56,4 +174,39 @@ void CGameMain::UpdateSoul(float dt) {
         // Its sprite is already gone.
         if (soul->CanDelete()) gm->DelSoul(i);
     }
+}
+
+bool CGameMain::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
+    const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
+    mother->OnTouchBegan(p);
+    neetManager->OnTouchBegan(p);
+    if (CHelp* help = GameManager::GetInstance()->GetHelpPtr()) help->OnTouch(p);
+    if (IsHelpDone()) iconManager->OnTouchBegan(p);
+    return true;
+}
+
+void CGameMain::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
+    const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
+    mother->OnTouchMoved(p);
+    neetManager->OnTouchMoved(p);
+    if (CHelp* help = GameManager::GetInstance()->GetHelpPtr()) help->OnTouchMoved(p);
+    if (IsHelpDone()) iconManager->OnTouchMoved(p);
+}
+
+void CGameMain::onTouchEnded(engine::Touch* touch, engine::Event* /*event*/) {
+    const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
+    // While the confirmation is up, the touch answers it and goes nowhere else.
+    if (quitBg != nullptr) {
+        QuitConfirmTouched(p, quitBg, quitYes, quitNo);
+        return;
+    }
+    mother->OnTouchEnded(p);
+    neetManager->OnTouchEnded(p);
+    if (CHelp* help = GameManager::GetInstance()->GetHelpPtr()) help->OnTouchEnded(p);
+    if (IsHelpDone()) iconManager->OnTouchEnded(p);
+}
+
+void CGameMain::onKeyReleased(engine::KeyCode key, engine::Event* /*event*/) {
+    if (key != engine::KeyCode::KEY_BACK) return;
+    QuitKeyReleased(this, quitBg, quitYes, quitNo);
 }

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "app/CGameMain.h"
+#include "app/QuitConfirm.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/store/SettingsStore.h"
 #include "offer/Qivmanager.h"
@@ -133,7 +133,8 @@ void CTitle::InitObj() {
     auto* touches = engine::EventListenerTouchOneByOne::create();
     touches->setSwallowTouches(true);
     touches->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(touches, 99, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(touches, 99,
+                                                                                             this);
 
     engine::SettingsStore* store = engine::SettingsStore::getInstance();
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
@@ -185,24 +186,19 @@ void CTitle::UpdateLogo(float dt) {
     }
 }
 
-void CTitle::InitIcon() { blinkTimer = 0.0f; }
+void CTitle::InitIcon() {
+    blinkTimer = 0.0f;
+}
 
 void CTitle::RemoveQuit() {
-    for (engine::Sprite* s : {quitBg, quitYes, quitNo})
-        if (s) s->removeFromParent();
-    quitBg = quitYes = quitNo = nullptr;
+    RemoveQuitConfirm(quitBg, quitYes, quitNo);
 }
 
 bool CTitle::onTouchBegan(engine::Touch* touch, engine::Event*) {
     engine::Vec2 p = convertToNodeSpace(touch->getLocation());
     GameManager* gm = GameManager::GetInstance();
     if (quitBg) {
-        if (gm->GetSpriteRect(quitYes, 1, 1).containsPoint(p)) {
-            engine::Application::getInstance()->applicationDidEnterBackground();
-            engine::Director::getInstance()->end();
-        } else if (gm->GetSpriteRect(quitNo, 1, 1).containsPoint(p)) {
-            RemoveQuit();
-        }
+        QuitConfirmTouched(p, quitBg, quitYes, quitNo);
         return true;
     }
     if (isLogo) {
@@ -221,22 +217,5 @@ bool CTitle::onTouchBegan(engine::Touch* touch, engine::Event*) {
 
 void CTitle::onKeyReleased(engine::KeyCode key, engine::Event*) {
     if (key != engine::KeyCode::KEY_BACK) return;
-    Qivmanager* qiv = Qivmanager::getInstance();
-    if (!qiv->ownQuitDialog) {
-        qiv->QivManagerCallJni("Quit");
-        return;
-    }
-    if (quitBg) return;
-    quitBg = engine::Sprite::create("QivESC.png");
-    quitBg->setPosition(320, 568);
-    quitBg->setGlobalZOrder(120);
-    quitYes = engine::Sprite::create("UI_android_button_yes.png");
-    quitYes->setPosition(200, 298);
-    quitYes->setGlobalZOrder(125);
-    quitNo = engine::Sprite::create("UI_android_button_no.png");
-    quitNo->setPosition(440, 298);
-    quitNo->setGlobalZOrder(125);
-    addChild(quitBg);
-    addChild(quitYes);
-    addChild(quitNo);
+    QuitKeyReleased(this, quitBg, quitYes, quitNo);
 }

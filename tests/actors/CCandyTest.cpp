@@ -27,7 +27,8 @@ TEST_F(CCandyTest, FlightAndSpinPerFrameAreCapped) {
         // 1050 points per second over at most 0.015 s.
         float step;
     };
-    const Case cases[] = {{kDt, false, 15.75f}, {kDt, true, 15.75f}, {0.01f, false, 10.5f}, {0.1f, true, 15.75f}};
+    const Case cases[] = {
+        {kDt, false, 15.75f}, {kDt, true, 15.75f}, {0.01f, false, 10.5f}, {0.1f, true, 15.75f}};
     for (const Case& c : cases) {
         SCOPED_TRACE("dt " + std::to_string(c.dt));
         CCandy candy({320.0f, 300.0f}, {320.0f + 300.0f, 300.0f + 400.0f}, c.isLeft);

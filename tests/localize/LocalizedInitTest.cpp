@@ -1,6 +1,8 @@
 // Loading through the search paths, the lookups and the stored language type.
 #include <gtest/gtest.h>
 
+#include "tests/SharedTestData.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -302,6 +304,7 @@ TEST_F(LocalizedInitTest, RunsOnlyWhileTheTableIsEmpty) {
 
 // A real-world file, reached through a link in a language folder rather than a copy.
 TEST_F(LocalizedInitTest, RealWorldFileThroughALanguageFolder) {
+    SKIP_WITHOUT_SHARED_TESTDATA();
     fs::create_directories(root_ + "/localize_tw");
     fs::create_symlink(std::string(PELKO_SHARED_DIR) + "/testdata/strings/zh-Hant.strings",
                        root_ + "/localize_tw/Localizable.strings");

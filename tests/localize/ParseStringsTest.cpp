@@ -1,6 +1,8 @@
 // The strings-file format on plain text: comments, entries, stripping, the key/text split.
 #include <gtest/gtest.h>
 
+#include "tests/SharedTestData.h"
+
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -173,6 +175,7 @@ struct RealFile {
 };
 
 TEST(ParseStrings, RealWorldFiles) {
+    SKIP_WITHOUT_SHARED_TESTDATA();
     const std::vector<std::string> keys = {"Cancel",   "Delete Changes", "Done",   "No",
                                            "Original", "Reset",          "Square", "Yes"};
     const std::vector<RealFile> files = {

@@ -1,6 +1,5 @@
 // The title scene as a player meets it: logo over loading, the title, the tap into the house.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 
@@ -20,14 +19,6 @@ int countNamed(const json& dump, const std::string& name) {
     int n = 0;
     for (const auto& s : dump["sprites"]) n += s["name"] == name;
     return n;
-}
-
-void writeStore(const std::string& dir, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((dir + "/settings.sqlite").c_str(), &db), SQLITE_OK);
-    std::string all = "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);" + sql;
-    ASSERT_EQ(sqlite3_exec(db, all.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
 }
 
 TEST(Title, LogoThenTitleThenATapStartsTheHouse) {

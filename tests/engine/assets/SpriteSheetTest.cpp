@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "tests/SharedTestData.h"
 #include <stdlib.h>  // mkdtemp
 
 #include <algorithm>
@@ -65,6 +67,7 @@ void expectFrame(const SheetData::Frame& f, const ExpectedFrame& e) {
 // ---- The real-world sheets, read where they live ----
 
 TEST(SpriteSheetRealFiles, Blocks9ssIsFormat2WithRotatedAndTrimmedFrames) {
+    SKIP_WITHOUT_SHARED_TESTDATA();
     SheetData sheet;
     std::string error;
     ASSERT_TRUE(parseSpriteSheet(readFile(kSheets + "blocks9ss.plist"), sheet, error)) << error;
@@ -94,6 +97,7 @@ TEST(SpriteSheetRealFiles, Blocks9ssIsFormat2WithRotatedAndTrimmedFrames) {
 // (sourceColorRect, y down). The offset we read must be that rectangle's centre minus the source
 // centre with y turned up, which pins both the meaning and the sign of offset.
 TEST(SpriteSheetRealFiles, Blocks9ssOffsetsAgreeWithTheTrimRectangles) {
+    SKIP_WITHOUT_SHARED_TESTDATA();
     std::string text = readFile(kSheets + "blocks9ss.plist");
     SheetData sheet;
     std::string error;
@@ -123,6 +127,7 @@ TEST(SpriteSheetRealFiles, Blocks9ssOffsetsAgreeWithTheTrimRectangles) {
 }
 
 TEST(SpriteSheetRealFiles, TestRGBA8888IsFormat3WithOneTrimmedFrame) {
+    SKIP_WITHOUT_SHARED_TESTDATA();
     SheetData sheet;
     std::string error;
     ASSERT_TRUE(parseSpriteSheet(readFile(kSheets + "test_RGBA8888.plist"), sheet, error)) << error;
@@ -456,6 +461,7 @@ std::string mutate(std::string s, std::mt19937& rng) {
 }
 
 TEST(SpriteSheetParse, SurvivesRandomDamage) {
+    SKIP_WITHOUT_SHARED_TESTDATA();
     const std::vector<std::string> seeds = {readFile(kSheets + "blocks9ss.plist"),
                                             readFile(kSheets + "test_RGBA8888.plist")};
     ASSERT_FALSE(seeds[0].empty());
@@ -623,6 +629,7 @@ TEST_F(SpriteFrameCacheTest, WithoutTextureFileNameThePlistNameGivesThePng) {
 }
 
 TEST_F(SpriteFrameCacheTest, FramesHoldTheirTextureUntilRemoved) {
+    SKIP_WITHOUT_SHARED_TESTDATA();
     writeFile(dir_ / "blocks.png", makePng(256, 256));
     Texture2D* texture = TextureCache::getInstance()->addImage("blocks.png");
     ASSERT_NE(texture, nullptr);
