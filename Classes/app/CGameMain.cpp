@@ -48,13 +48,25 @@ CGameMain* CGameMain::create() {
 }
 
 CGameMain::~CGameMain() {
+    GameManager* gm = GameManager::GetInstance();
+    if (gm->GetMainScene() == this) {
+        // What the game state still holds is drawn on this layer: it goes with it, before the
+        // mother its NEETs unregister from, and without a store write (the save is done).
+        gm->DelHelp();
+        for (int i = 0; i < GameManager::NEET_SLOTS; ++i) gm->DelNeet(i);
+        for (int i = 0; i < GameManager::SOUL_SLOTS; ++i) gm->DelSoul(i);
+        for (int i = 0; i < GameManager::EFFECT_SLOTS; ++i) {
+            gm->DelAttackEffect(i);
+            gm->DelAlphaEffect(i);
+        }
+    }
     delete notice;
     delete ui;
     delete iconManager;
     delete neetManager;
     delete mother;
     if (gameMainPtr == this) gameMainPtr = nullptr;
-    if (GameManager::GetInstance()->GetMainScene() == this) GameManager::GetInstance()->SetMainScene(nullptr);
+    if (gm->GetMainScene() == this) gm->SetMainScene(nullptr);
 }
 
 const char* CGameMain::BackgroundFor(int level) {

@@ -1,5 +1,6 @@
 #include "ui/CFoodNumWindow.h"
 
+#include "actors/CMother.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Sprite.h"
 #include "state/GameManager.h"
@@ -216,7 +217,7 @@ void CFoodNumWindow::OnTouchEnded(const engine::Vec2& point) {
 void CFoodNumWindow::Purchase() {
     GameManager* gm = GameManager::GetInstance();
     const int q = Quantity();
-    // The mother's food notice joins here once the mother can show it.
+    if (CMother* mother = gm->GetMotherData()) mother->SetFoodNotice();
     PlaySe(kSeBuy);
     gm->AddMoney(-UnitPrice() * q);
     gm->SetNowSelectFood(static_cast<GameManager::FOOD_TYPE>(food));

@@ -46,8 +46,9 @@ ScenarioResult runScenario(const Scenario& s) {
     TempDir work;
     std::string script = s.prologue ? readAll(PELKO_SCENARIO_DIR "/prologue.script") : "";
     std::string body = s.script;
-    // "dump @N" writes the N-th in-script dump to a file of the run.
-    for (int i = 0; i < s.dumpsInScript; ++i) {
+    // "dump @N" writes the N-th in-script dump to a file of the run; the highest first, so "@1"
+    // does not take the start of "@10".
+    for (int i = s.dumpsInScript - 1; i >= 0; --i) {
         std::string tag = "@" + std::to_string(i);
         for (size_t p; (p = body.find(tag)) != std::string::npos;)
             body.replace(p, tag.size(), work.path() + "/dump" + std::to_string(i) + ".json");

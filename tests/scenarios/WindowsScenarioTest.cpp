@@ -28,10 +28,18 @@ std::string num(float v) {
 std::string at(const char* command, Pt p) {
     return std::string(command) + " " + num(p.x) + " " + num(p.y) + "\n";
 }
-std::string tap(Pt p) { return at("tap", p); }
-std::string down(Pt p) { return at("down", p); }
-std::string move(Pt p) { return at("move", p); }
-std::string up(Pt p) { return at("up", p); }
+std::string tap(Pt p) {
+    return at("tap", p);
+}
+std::string down(Pt p) {
+    return at("down", p);
+}
+std::string move(Pt p) {
+    return at("move", p);
+}
+std::string up(Pt p) {
+    return at("up", p);
+}
 
 void writeStore(const std::string& dir, const std::string& sql) {
     sqlite3* db = nullptr;
@@ -44,18 +52,42 @@ void writeStore(const std::string& dir, const std::string& sql) {
 // A saved game just past its tutorial, with a new game's values; `changes` replace or add keys.
 std::string finishedTutorial(const std::map<std::string, long long>& changes = {}) {
     std::map<std::string, long long> keys = {
-        {"save", 1},          {"isStartHelp", 1},   {"money", 500},        {"exp", 0},
-        {"socialReturnLevel", 1}, {"water", 1},     {"potato", 1},         {"drink", 1},
-        {"dvd", 1},           {"book", 1},          {"nowSelectFood", 0},  {"equipWeapon", 0},
-        {"TYPE_A", 1},        {"TYPE_B", 0},        {"TYPE_C", 0},         {"TYPE_D", 0},
-        {"TYPE_E", 0},        {"zukanPage", 1},     {"diaryPage", 1},      {"pageType", 0},
-        {"diaryNum", 0},      {"Bgm", 1},           {"Se", 1},             {"Push", 1},
-        {"canCreateNeet", 0}, {"createStartTime", 0}, {"createNeetCount", 1}, {"createTimeMax", 0},
-        {"neetNum", 0},       {"noNewNeetCount", 0}, {"saveTime", 1800000000},
+        {"save", 1},
+        {"isStartHelp", 1},
+        {"money", 500},
+        {"exp", 0},
+        {"socialReturnLevel", 1},
+        {"water", 1},
+        {"potato", 1},
+        {"drink", 1},
+        {"dvd", 1},
+        {"book", 1},
+        {"nowSelectFood", 0},
+        {"equipWeapon", 0},
+        {"TYPE_A", 1},
+        {"TYPE_B", 0},
+        {"TYPE_C", 0},
+        {"TYPE_D", 0},
+        {"TYPE_E", 0},
+        {"zukanPage", 1},
+        {"diaryPage", 1},
+        {"pageType", 0},
+        {"diaryNum", 0},
+        {"Bgm", 1},
+        {"Se", 1},
+        {"Push", 1},
+        {"canCreateNeet", 0},
+        {"createStartTime", 0},
+        {"createNeetCount", 1},
+        {"createTimeMax", 0},
+        {"neetNum", 0},
+        {"noNewNeetCount", 0},
+        {"saveTime", 1800000000},
     };
     for (const auto& [k, v] : changes) keys[k] = v;
     std::string sql;
-    for (const auto& [k, v] : keys) sql += "INSERT INTO settings VALUES('" + k + "', " + std::to_string(v) + ");";
+    for (const auto& [k, v] : keys)
+        sql += "INSERT INTO settings VALUES('" + k + "', " + std::to_string(v) + ");";
     return sql;
 }
 
@@ -70,6 +102,12 @@ const json* spriteAt(const json& d, const std::string& name, float x, float y) {
     for (const auto& s : d["sprites"])
         if (s["name"] == name && near(s, x, y)) return &s;
     return nullptr;
+}
+
+// One property of the sprite showing this picture at (x, y); null when there is no such sprite.
+json prop(const json& d, const std::string& name, float x, float y, const char* key) {
+    const json* s = spriteAt(d, name, x, y);
+    return s ? (*s)[key] : json();
 }
 
 // The picture of the visible sprite at (x, y) with draw order z; "" when nothing shows there.
@@ -105,9 +143,13 @@ int countWithPrefix(const json& d, const std::string& prefix) {
     return n;
 }
 
-Pt centre(const json& s) { return {s["x"].get<float>(), s["y"].get<float>()}; }
+Pt centre(const json& s) {
+    return {s["x"].get<float>(), s["y"].get<float>()};
+}
 
-json sounds(std::vector<std::string> names) { return json(names); }
+json sounds(std::vector<std::string> names) {
+    return json(names);
+}
 
 // Digit pictures of a six-, five- or four-digit display, left to right, "" where hidden.
 std::vector<std::string> digitsShown(const json& d, float x0, float step, float y, float z, int count) {
@@ -116,13 +158,21 @@ std::vector<std::string> digitsShown(const json& d, float x0, float step, float 
     return out;
 }
 
-std::string wh(int digit) { return "UI_common_wh0" + std::to_string(digit) + ".png"; }
-std::string bl(int digit) { return "UI_common_bl0" + std::to_string(digit) + ".png"; }
+std::string wh(int digit) {
+    return "UI_common_wh0" + std::to_string(digit) + ".png";
+}
+std::string bl(int digit) {
+    return "UI_common_bl0" + std::to_string(digit) + ".png";
+}
 
 // --- money in the HUD (white) and in a window's header (black) ---
 
-std::vector<std::string> whiteMoney(const json& d) { return digitsShown(d, 517, 21, 994, 62, 6); }
-std::vector<std::string> blackMoney(const json& d) { return digitsShown(d, 488, 21, 932, 62, 6); }
+std::vector<std::string> whiteMoney(const json& d) {
+    return digitsShown(d, 517, 21, 994, 62, 6);
+}
+std::vector<std::string> blackMoney(const json& d) {
+    return digitsShown(d, 488, 21, 932, 62, 6);
+}
 const std::vector<std::string> kNoDigits(6, "");
 
 // --- runs ---
@@ -134,15 +184,20 @@ ScenarioResult play(const std::string& sql, const std::string& script, int dumps
     if (!sql.empty()) writeStore(data.path(), sql);
     Scenario s;
     s.dataDir = data.path();
-    s.script = script;
+    // Sounds and host commands of the title are not the house's.
+    s.script = "dump /dev/null\n" + script;
     s.dumpsInScript = dumps;
     ScenarioResult r = runScenario(s);
     EXPECT_EQ(r.exitCode, 0) << r.stderrText;
     for (size_t i = 0; i < r.dumps.size(); ++i) {
         EXPECT_FALSE(r.dumps[i].is_null()) << "dump " << i << " not written\n" << r.stderrText;
-        if (!r.dumps[i].is_null()) EXPECT_EQ(r.dumps[i]["missing"], json::array()) << "dump " << i;
+        if (!r.dumps[i].is_null()) {
+            EXPECT_EQ(r.dumps[i]["missing"], json::array()) << "dump " << i;
+        }
     }
-    if (!r.dump.is_null()) EXPECT_EQ(r.dump["missing"], json::array());
+    if (!r.dump.is_null()) {
+        EXPECT_EQ(r.dump["missing"], json::array());
+    }
     return r;
 }
 
@@ -188,8 +243,7 @@ Layout discoverLayout() {
     place(house.dumps[0], "UI_common_button01.png", L.backButton);
     if (!e.empty()) return L;
 
-    ScenarioResult lists =
-        play(sql, tap(L.foodIcon) + "dump @0\n" + tap(L.weaponIcon) + "dump @1\n", 2);
+    ScenarioResult lists = play(sql, tap(L.foodIcon) + "dump @0\n" + tap(L.weaponIcon) + "dump @1\n", 2);
     if (!allWritten(lists)) return L.error = "the list run failed: " + lists.stderrText, L;
     for (int i = 0; i < 5; ++i) {
         const std::string n = std::to_string(i + 1);
@@ -231,8 +285,8 @@ const Layout& layout() {
     return L;
 }
 
-#define REQUIRE_LAYOUT(L)              \
-    const Layout& L = layout();        \
+#define REQUIRE_LAYOUT(L)       \
+    const Layout& L = layout(); \
     ASSERT_TRUE(L.ok) << L.error;
 
 // ---------------------------------------------------------------------------------------------
@@ -291,8 +345,8 @@ TEST(Hud, AWindowShowsTheMoneyBlackInItsHeaderAndTheBackButtonWhiteAgain) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.window);
-        ScenarioResult r =
-            play(finishedTutorial(), "dump @0\n" + tap(c.icon) + "dump @1\n" + tap(L.backButton) + "dump @2\n", 3);
+        ScenarioResult r = play(finishedTutorial(),
+                                "dump @0\n" + tap(c.icon) + "dump @1\n" + tap(L.backButton) + "dump @2\n", 3);
         ASSERT_TRUE(allWritten(r));
         const json &before = r.dumps[0], &open = r.dumps[1], &closed = r.dumps[2];
         EXPECT_EQ(before["window"], "none");
@@ -318,8 +372,18 @@ TEST(Hud, AWindowShowsTheMoneyBlackInItsHeaderAndTheBackButtonWhiteAgain) {
     }
 }
 
+std::vector<std::string> slots(const json& d) {
+    return digitsShown(d, 250, 60, 626, 100, 5);
+}
+int opacityAt(const json& d, Pt p) {
+    const json* s = visibleAt(d, p.x, p.y, 100);
+    return s ? (*s)["opacity"].get<int>() : -1;
+}
+
 // Seconds of the food's window gone by at a dump, as the game counts them.
-int elapsedAt(const json& d) { return d["clock"].get<int>() - d["state"]["createStartTime"].get<int>(); }
+int elapsedAt(const json& d) {
+    return d["clock"].get<int>() - d["state"]["createStartTime"].get<int>();
+}
 
 // The time gauge's share p of 292 units from x = 30.
 void expectTimeGauge(const json& d, float p) {
@@ -333,7 +397,7 @@ TEST(FoodWindow, WaterForFifteenMinutesServesItAtOnceAndTheNeetsArrive) {
     REQUIRE_LAYOUT(L);
     ScenarioResult r = play(finishedTutorial(),
                             tap(L.foodIcon) + tap(L.foodRow[0]) + "dump @0\n" + tap(L.buy) + "dump @1\n" +
-                                "wait 10\ndump @2\nwait 2\ndump @3\nwait 300\ndump @4\nwait 600\ndump @5\n",
+                                "wait 9\ndump @2\nwait 3\ndump @3\nwait 300\ndump @4\nwait 600\ndump @5\n",
                             6);
     ASSERT_TRUE(allWritten(r));
     const json& choose = r.dumps[0];
@@ -412,9 +476,10 @@ TEST(FoodWindow, ABookBoughtWithExactlyItsPriceLeavesNothing) {
     // Eight hours: one digit and the hours picture; 1000 in four digits.
     EXPECT_EQ(digitsShown(choose, 495, 21, 563, 100, 2), (std::vector<std::string>{"", wh(8)}));
     EXPECT_EQ(shownAt(choose, 555, 564, 100), "UI_esa_tab_explanation08.png");
-    EXPECT_EQ(digitsShown(choose, 488, 21, 514, 100, 4), (std::vector<std::string>{wh(1), wh(0), wh(0), wh(0)}));
-    EXPECT_EQ(visibleAt(choose, L.plus.x, L.plus.y, 100)->at("opacity"), 178) << "quantity 5 offers no more";
-    EXPECT_EQ(visibleAt(choose, L.buy.x, L.buy.y, 100)->at("opacity"), 255);
+    EXPECT_EQ(digitsShown(choose, 488, 21, 514, 100, 4),
+              (std::vector<std::string>{wh(1), wh(0), wh(0), wh(0)}));
+    EXPECT_EQ(opacityAt(choose, L.plus), 178) << "quantity 5 offers no more";
+    EXPECT_EQ(opacityAt(choose, L.buy), 255);
 
     const json& bought = r.dumps[1];
     EXPECT_EQ(bought["audio"]["effects"], sounds({"SYS_022.mp3"}));
@@ -425,29 +490,24 @@ TEST(FoodWindow, ABookBoughtWithExactlyItsPriceLeavesNothing) {
     EXPECT_EQ(shownAt(bought, 298.5f, 942, 42), "UI_esa_tab_icon05_on.png");
 }
 
-std::vector<std::string> slots(const json& d) { return digitsShown(d, 250, 60, 626, 100, 5); }
-int opacityAt(const json& d, Pt p) {
-    const json* s = visibleAt(d, p.x, p.y, 100);
-    return s ? (*s)["opacity"].get<int>() : -1;
-}
-
 TEST(FoodWindow, TheQuantityIsClampedToTheMoneyAndDimmedButtonsRefuseWithASound) {
     REQUIRE_LAYOUT(L);
     const std::string out = "UI_esa_tab_icon_off.png", book = "UI_esa_tab_icon05_on.png";
     // 450 pays for two books: the stored five is lowered to two.
     ScenarioResult r = play(finishedTutorial({{"money", 450}, {"book", 5}}),
-                            tap(L.foodIcon) + tap(L.foodRow[4]) + "dump @0\n" +  // clamped
+                            tap(L.foodIcon) + tap(L.foodRow[4]) + "dump @0\n" +      // clamped
                                 down(L.plus) + up(L.plus) + "frames 1\ndump @1\n" +  // dimmed plus
-                                tap(L.minus) + "dump @2\n" +                          // down to one
-                                tap(L.minus) + "dump @3\n" +                          // dimmed minus
-                                tap(L.plus) + "dump @4\n" +                           // back to two
+                                tap(L.minus) + "dump @2\n" +                         // down to one
+                                tap(L.minus) + "dump @3\n" +                         // dimmed minus
+                                tap(L.plus) + "dump @4\n" +                          // back to two
                                 tap(L.cancel) + "dump @5\n",
                             6);
     ASSERT_TRUE(allWritten(r));
     const json& d0 = r.dumps[0];
     EXPECT_EQ(d0["state"]["foodSelectNum"][4], 2);
     EXPECT_EQ(slots(d0), (std::vector<std::string>{book, book, out, out, out}));
-    EXPECT_EQ(digitsShown(d0, 495, 21, 563, 100, 2), (std::vector<std::string>{wh(3), wh(0)})) << "30 minutes";
+    EXPECT_EQ(digitsShown(d0, 495, 21, 563, 100, 2), (std::vector<std::string>{wh(3), wh(0)}))
+        << "30 minutes";
     EXPECT_EQ(digitsShown(d0, 488, 21, 514, 100, 4), (std::vector<std::string>{"", wh(4), wh(0), wh(0)}));
     EXPECT_EQ(opacityAt(d0, L.plus), 178);
     EXPECT_EQ(opacityAt(d0, L.minus), 255);
@@ -479,9 +539,10 @@ TEST(FoodWindow, TheQuantityIsClampedToTheMoneyAndDimmedButtonsRefuseWithASound)
     EXPECT_EQ(d5["window"], "food");
     EXPECT_EQ(countWithPrefix(d5, "UI_esa_tab_button"), 0);
     EXPECT_EQ(countShown(d5, "UI_esa_tab05.png"), 0) << "tab hidden";
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(spriteAt(d5, "UI_esa_list0" + std::to_string(i + 1) + ".png", L.foodRow[i].x,
-                                                   L.foodRow[i].y)->at("opacity"),
-                                          255);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(prop(d5, "UI_esa_list0" + std::to_string(i + 1) + ".png", L.foodRow[i].x, L.foodRow[i].y,
+                       "opacity"),
+                  255);
     EXPECT_EQ(d5["state"]["money"], 450);
     EXPECT_FALSE(d5["state"]["canCreateNeet"].get<bool>());
 }
@@ -493,9 +554,9 @@ TEST(FoodWindow, WithNoMoneyOnlyWaterCanBeBoughtInAnyQuantity) {
     for (int i = 0; i < 4; ++i) plusFour += tap(L.plus);
     ScenarioResult r = play(finishedTutorial({{"money", 0}, {"potato", 3}}),
                             tap(L.foodIcon) + tap(L.foodRow[1]) + "dump @0\n" +  // potato
-                                tap(L.buy) + "dump @1\n" +                        // refused
-                                tap(L.foodTab[1]) + "dump @2\n" +                 // its own tab
-                                tap(L.foodTab[0]) + "dump @3\n" +                 // water
+                                tap(L.buy) + "dump @1\n" +                       // refused
+                                tap(L.foodTab[1]) + "dump @2\n" +                // its own tab
+                                tap(L.foodTab[0]) + "dump @3\n" +                // water
                                 plusFour + "dump @4\n" + tap(L.plus) + "dump @5\n" + tap(L.buy) + "dump @6\n",
                             7);
     ASSERT_TRUE(allWritten(r));
@@ -520,8 +581,8 @@ TEST(FoodWindow, WithNoMoneyOnlyWaterCanBeBoughtInAnyQuantity) {
     EXPECT_EQ(countShown(w, "UI_esa_tab_explanation02.png"), 0);
     EXPECT_EQ(countShown(w, "UI_esa_tab01.png"), 1);
     EXPECT_EQ(countShown(w, "UI_esa_tab02.png"), 0);
-    EXPECT_EQ(spriteAt(w, "UI_esa_list01.png", L.foodRow[0].x, L.foodRow[0].y)->at("opacity"), 255);
-    EXPECT_EQ(spriteAt(w, "UI_esa_list02.png", L.foodRow[1].x, L.foodRow[1].y)->at("opacity"), 178);
+    EXPECT_EQ(prop(w, "UI_esa_list01.png", L.foodRow[0].x, L.foodRow[0].y, "opacity"), 255);
+    EXPECT_EQ(prop(w, "UI_esa_list02.png", L.foodRow[1].x, L.foodRow[1].y, "opacity"), 178);
     EXPECT_EQ(opacityAt(w, L.plus), 255);
     EXPECT_EQ(opacityAt(w, L.buy), 255);
 
@@ -542,8 +603,12 @@ TEST(FoodWindow, WithNoMoneyOnlyWaterCanBeBoughtInAnyQuantity) {
 
 // --- weapons ---
 
-float rowY(int i) { return 834.0f - 115.0f * static_cast<float>(i); }
-std::vector<std::string> marks(const json& d, int weapon) { return digitsShown(d, 344, 33, rowY(weapon), 65, 5); }
+float rowY(int i) {
+    return 834.0f - 115.0f * static_cast<float>(i);
+}
+std::vector<std::string> marks(const json& d, int weapon) {
+    return digitsShown(d, 344, 33, rowY(weapon), 65, 5);
+}
 std::vector<std::string> rowPrice(const json& d, int weapon) {
     return digitsShown(d, 394, 21, rowY(weapon), 62, 5);
 }
@@ -582,23 +647,23 @@ TEST(WeaponWindow, ANewGameOwnsTheFirstWeaponAndCanAffordTheSecond) {
 
     // Weapon 0: owned, equip button, no price, no gray-out.
     EXPECT_EQ(shownAt(d, 573, rowY(0), 80), "UI_weapon_button01_equip_off.png");
-    EXPECT_EQ(rowPrice(d, 0), kNoDigits.size() == 6 ? std::vector<std::string>(5, "") : kNoMarks);
+    EXPECT_EQ(rowPrice(d, 0), std::vector<std::string>(5, ""));
     EXPECT_EQ(shownAt(d, 350, rowY(0), 80), "");
-    EXPECT_FALSE(spriteAt(d, "UI_common_list_GrayOut.png", 320, 833)->at("visible").get<bool>());
+    EXPECT_EQ(prop(d, "UI_common_list_GrayOut.png", 320, 833, "visible"), false);
     // Weapon 1: 500, affordable, so its buy button is drawn above its gray-out.
     EXPECT_EQ(shownAt(d, 573, rowY(1), 91), "UI_weapon_button03_buy_off.png");
     EXPECT_EQ(rowPrice(d, 1), (std::vector<std::string>{"", "", wh(5), wh(0), wh(0)}));
     EXPECT_EQ(shownAt(d, 350, rowY(1), 80), "UI_common_icon_spirit.png");
     // Weapons 2-4 stay grey under their gray-outs.
-    const std::vector<std::string> prices[3] = {
-        {"", wh(1), wh(0), wh(0), wh(0)}, {"", wh(2), wh(0), wh(0), wh(0)}, {wh(2), wh(5), wh(0), wh(0), wh(0)}};
+    const std::vector<std::string> prices[3] = {{"", wh(1), wh(0), wh(0), wh(0)},
+                                                {"", wh(2), wh(0), wh(0), wh(0)},
+                                                {wh(2), wh(5), wh(0), wh(0), wh(0)}};
     for (int i = 2; i < 5; ++i) {
         EXPECT_EQ(shownAt(d, 573, rowY(i), 80), "UI_weapon_button03_buy_off.png") << i;
         EXPECT_EQ(rowPrice(d, i), prices[i - 2]) << i;
     }
     for (int i = 1; i < 5; ++i)
-        EXPECT_TRUE(spriteAt(d, "UI_common_list_GrayOut.png", 320, 833.0f - 115.0f * i)->at("visible").get<bool>())
-            << i;
+        EXPECT_EQ(prop(d, "UI_common_list_GrayOut.png", 320, 833.0f - 115.0f * i, "visible"), true) << i;
     // The help text blinks: hidden for the first 0.3 s.
     EXPECT_EQ(shownAt(d, 320, 281, 91), "");
     EXPECT_EQ(shownAt(r.dumps[1], 320, 281, 91), "UI_weapon_helptext.png");
@@ -606,10 +671,10 @@ TEST(WeaponWindow, ANewGameOwnsTheFirstWeaponAndCanAffordTheSecond) {
 
 TEST(WeaponWindow, BuyingTheSecondWeaponWithExactly500AndEquippingByRow) {
     REQUIRE_LAYOUT(L);
-    ScenarioResult r = play(finishedTutorial(), tap(L.weaponIcon) + "dump @0\n" + tap(L.weaponButton[1]) +
-                                                    "dump @1\n" + tap(L.weaponRow[0]) + "dump @2\n" +
-                                                    tap(L.weaponRow[0]) + "dump @3\n" + tap(L.weaponRow[3]) +
-                                                    "dump @4\n" + tap(L.weaponRow[1]) + "dump @5\n",
+    ScenarioResult r = play(finishedTutorial(),
+                            tap(L.weaponIcon) + "dump @0\n" + tap(L.weaponButton[1]) + "dump @1\n" +
+                                tap(L.weaponRow[0]) + "dump @2\n" + tap(L.weaponRow[0]) + "dump @3\n" +
+                                tap(L.weaponRow[3]) + "dump @4\n" + tap(L.weaponRow[1]) + "dump @5\n",
                             6);
     ASSERT_TRUE(allWritten(r));
     const json& bought = r.dumps[1];
@@ -624,10 +689,11 @@ TEST(WeaponWindow, BuyingTheSecondWeaponWithExactly500AndEquippingByRow) {
     EXPECT_EQ(rowPrice(bought, 1), std::vector<std::string>(5, ""));
     EXPECT_EQ(shownAt(bought, 350, rowY(1), 80), "") << "its soul icon goes with the price";
     EXPECT_EQ(shownAt(bought, 573, rowY(1), 80), "UI_weapon_button01_equip_off.png");
-    EXPECT_FALSE(spriteAt(bought, "UI_common_list_GrayOut.png", 320, 718)->at("visible").get<bool>());
+    EXPECT_EQ(prop(bought, "UI_common_list_GrayOut.png", 320, 718, "visible"), false);
     EXPECT_EQ(shownAt(bought, 57, rowY(1), 91), "UI_weapon_list_equip.png");
     // With no money left, nothing else is drawn as buyable.
-    for (int i = 2; i < 5; ++i) EXPECT_EQ(shownAt(bought, 573, rowY(i), 80), "UI_weapon_button03_buy_off.png");
+    for (int i = 2; i < 5; ++i)
+        EXPECT_EQ(shownAt(bought, 573, rowY(i), 80), "UI_weapon_button03_buy_off.png");
 
     // Equipping by row: another owned weapon, the equipped one again, one not owned.
     struct Step {
@@ -652,8 +718,12 @@ TEST(WeaponWindow, BuyingTheSecondWeaponWithExactly500AndEquippingByRow) {
     }
 }
 
-std::vector<std::string> panelPrice(const json& d) { return digitsShown(d, 480, 21, 552, 100, 5); }
-std::vector<std::string> panelMarks(const json& d) { return digitsShown(d, 434, 33, 623, 100, 5); }
+std::vector<std::string> panelPrice(const json& d) {
+    return digitsShown(d, 480, 21, 552, 100, 5);
+}
+std::vector<std::string> panelMarks(const json& d) {
+    return digitsShown(d, 434, 33, 623, 100, 5);
+}
 
 TEST(WeaponWindow, TheUpgradePanelTakesTheFirstWeaponToLevelFive) {
     REQUIRE_LAYOUT(L);
@@ -679,8 +749,8 @@ TEST(WeaponWindow, TheUpgradePanelTakesTheFirstWeaponToLevelFive) {
     EXPECT_EQ(countShown(open, "UI_weapon_tab01.png"), 1);
     EXPECT_EQ(shownAt(open, 320, 281, 91), "") << "no help text under a panel";
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(spriteAt(open, "UI_weapon_list0" + std::to_string(i + 1) + ".png", 320, 833.0f - 115.0f * i)
-                      ->at("opacity"),
+        EXPECT_EQ(prop(open, "UI_weapon_list0" + std::to_string(i + 1) + ".png", 320, 833.0f - 115.0f * i,
+                       "opacity"),
                   i == 0 ? 255 : 178);
 
     struct Step {
@@ -722,8 +792,8 @@ TEST(WeaponWindow, TheUpgradePanelTakesTheFirstWeaponToLevelFive) {
     EXPECT_EQ(countShown(closed, "UI_weapon_tab01.png"), 0);
     EXPECT_EQ(marks(closed, 0), stars(5));
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(spriteAt(closed, "UI_weapon_list0" + std::to_string(i + 1) + ".png", 320, 833.0f - 115.0f * i)
-                      ->at("opacity"),
+        EXPECT_EQ(prop(closed, "UI_weapon_list0" + std::to_string(i + 1) + ".png", 320, 833.0f - 115.0f * i,
+                       "opacity"),
                   255);
 }
 
@@ -760,10 +830,11 @@ TEST(WeaponWindow, TheCleanerBoughtWith25000ComesAtLevelFiveWithFiveSparkles) {
 
 TEST(MenuBar, SwitchingWindowsClosesTheOldWindowsSubWindowFirst) {
     REQUIRE_LAYOUT(L);
-    ScenarioResult r = play(finishedTutorial(), tap(L.weaponIcon) + tap(L.weaponButton[0]) + "dump @0\n" +
-                                                    tap(L.foodIcon) + "dump @1\n" + tap(L.foodRow[2]) +
-                                                    "dump @2\n" + tap(L.weaponIcon) + "dump @3\n",
-                            4);
+    ScenarioResult r =
+        play(finishedTutorial(),
+             tap(L.weaponIcon) + tap(L.weaponButton[0]) + "dump @0\n" + tap(L.foodIcon) + "dump @1\n" +
+                 tap(L.foodRow[2]) + "dump @2\n" + tap(L.weaponIcon) + "dump @3\n",
+             4);
     ASSERT_TRUE(allWritten(r));
     EXPECT_EQ(countShown(r.dumps[0], "UI_weapon_tab_button01_off.png"), 1) << "the panel is open";
 
@@ -771,7 +842,8 @@ TEST(MenuBar, SwitchingWindowsClosesTheOldWindowsSubWindowFirst) {
     EXPECT_EQ(food["window"], "food");
     EXPECT_EQ(food["audio"]["effects"], sounds({"SYS_005.mp3"}));
     EXPECT_EQ(countWithPrefix(food, "UI_weapon_"), 0) << "neither the weapon window nor its panel is left";
-    for (const char* gone : {"UI_common_TabBG02.png", "UI_common_list_selected.png", "UI_common_tab_button_off.png"})
+    for (const char* gone :
+         {"UI_common_TabBG02.png", "UI_common_list_selected.png", "UI_common_tab_button_off.png"})
         EXPECT_EQ(named(food, gone).size(), 0u) << gone;
     EXPECT_EQ(countShown(food, "UI_esa_title.png"), 1);
     EXPECT_EQ(named(food, "UI_common_BG01.png").size(), 1u) << "one window background";
@@ -785,8 +857,9 @@ TEST(MenuBar, SwitchingWindowsClosesTheOldWindowsSubWindowFirst) {
     const json& weapon = r.dumps[3];
     EXPECT_EQ(weapon["window"], "weapon");
     EXPECT_EQ(weapon["audio"]["effects"], sounds({"SYS_005.mp3"}));
-    for (const char* gone : {"UI_esa_title.png", "UI_esa_tab_explanation03.png", "UI_esa_tab_explanation06.png",
-                             "UI_esa_tab_button03_off.png", "UI_common_TabBG02.png", "UI_common_list_selected.png"})
+    for (const char* gone :
+         {"UI_esa_title.png", "UI_esa_tab_explanation03.png", "UI_esa_tab_explanation06.png",
+          "UI_esa_tab_button03_off.png", "UI_common_TabBG02.png", "UI_common_list_selected.png"})
         EXPECT_EQ(named(weapon, gone).size(), 0u) << gone;
     EXPECT_EQ(countWithPrefix(weapon, "UI_esa_list"), 0);
     EXPECT_EQ(named(weapon, "UI_common_BG01.png").size(), 1u);
@@ -799,11 +872,11 @@ TEST(MenuBar, AnIconOpensOnlyWhenTheTouchBeginsAndEndsOnIt) {
     REQUIRE_LAYOUT(L);
     const Pt between{(L.foodIcon.x + L.weaponIcon.x) / 2, 600};
     ScenarioResult r =
-        play(finishedTutorial(), "dump @0\n" + down(L.foodIcon) + up(L.weaponIcon) + "frames 1\ndump @1\n" +
-                                     down(L.weaponIcon) + move(between) + move(L.foodIcon) + up(L.weaponIcon) +
-                                     "frames 1\ndump @2\nframes 1\ndump @3\nframes 6\ndump @4\n" +
-                                     down(L.foodIcon) + up(L.backButton) + "frames 1\ndump @5\n" +
-                                     tap(L.weaponIcon) + "dump @6\n",
+        play(finishedTutorial(),
+             "dump @0\n" + down(L.foodIcon) + up(L.weaponIcon) + "frames 1\ndump @1\n" + down(L.weaponIcon) +
+                 move(between) + move(L.foodIcon) + up(L.weaponIcon) +
+                 "frames 1\ndump @2\nframes 1\ndump @3\nframes 6\ndump @4\n" + down(L.foodIcon) +
+                 up(L.backButton) + "frames 1\ndump @5\n" + tap(L.weaponIcon) + "dump @6\n",
              7);
     ASSERT_TRUE(allWritten(r));
     const json& across = r.dumps[1];
@@ -820,7 +893,7 @@ TEST(MenuBar, AnIconOpensOnlyWhenTheTouchBeginsAndEndsOnIt) {
     EXPECT_EQ(wandered["audio"]["effects"], sounds({"SYS_005.mp3"}));
     // The press pulse grows for two frames, then shrinks back to 1.
     auto iconScale = [&](const json& d) {
-        return spriteAt(d, "UI_common_icon_weapon_on.png", L.weaponIcon.x, L.weaponIcon.y)->at("scaleX").get<float>();
+        return prop(d, "UI_common_icon_weapon_on.png", L.weaponIcon.x, L.weaponIcon.y, "scaleX").get<float>();
     };
     EXPECT_GT(iconScale(r.dumps[2]), 1.0f);
     EXPECT_GT(iconScale(r.dumps[3]), iconScale(r.dumps[2]));

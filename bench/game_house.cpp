@@ -1,0 +1,311 @@
+// One frame of the main scene with a full house, on the null backend: the main layer's update
+// in its fixed order (background, diary check, sparkles, the mother with 100 confetti pieces and
+// 256 hit flashes, the NEET manager with 50 NEETs idling and fleeing, the menu bar, the HUD and
+// 256 souls). Target: logic at most 100 µs. A second measure runs the whole engine frame
+// (update, null drawing, pool drain) for context.
+//
+// No frame writes the store: arrivals are closed, nobody is defeated, and the house is built
+// again, untimed, every few frames, before any actor ends (a flash lasts 0.48 s, the shortest
+// run-away limit is 1 s). The store is compared before and after the measured frames.
+//
+// The placeholder pack is the one the assets target builds beside this program
+// (<build>/assets), or PELKO_ASSETS.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>  // mkdtemp
+#include <unistd.h>  // readlink
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "actors/CEffect.h"
+#include "actors/CMother.h"
+#include "actors/CNeetBase.h"
+#include "actors/CSoul.h"
+#include "actors/NeetTables.h"
+#include "app/CGameMain.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/assets/SpriteFrameCache.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/backend/null/NullAudio.h"
+#include "engine/backend/null/NullGraphics.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/store/SettingsStore.h"
+#include "state/GameManager.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int64_t kNow = 1800000000;
+// Built again after this many measured frames: well inside a hit flash's 28 frames.
+constexpr int kFramesPerHouse = 12;
+
+const std::vector<std::string> kSearchPaths = {
+    "zukan",
+    "neet",
+    "Player",
+    "SE",
+    "Player/01/attack",
+    "Player/01/dash",
+    "Player/01/wait",
+    "Player/01/walk",
+    "Player/02/attack",
+    "Player/02/dash",
+    "Player/02/wait",
+    "Player/02/walk",
+    "Player/03/attack",
+    "Player/03/wait",
+    "Player/03/walk",
+    "Player/04/attack",
+    "Player/04/wait",
+    "Player/04/walk",
+    "Player/05/attack",
+    "Player/05/dash",
+    "Player/05/wait",
+    "Player/05/walk",
+};
+
+fs::path PackFolder() {
+    if (const char* env = std::getenv("PELKO_ASSETS")) return env;
+    char exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+    if (n <= 0) return "assets";
+    exe[n] = '\0';
+    // <build>/bench/game_house_bench → <build>/assets
+    return fs::path(exe).parent_path().parent_path() / "assets";
+}
+
+// The type index and life of house NEET i: every type but the withered one, the odd ones hurt.
+int NeetType(int i) {
+    return 1 + i % (NEET_TYPE_COUNT - 1);
+}
+int NeetLife(int i) {
+    const int full = neetParam[NeetType(i)].life;
+    return i % 2 == 0 ? full : full - 1;
+}
+
+// A game in progress, written as the last save left it: level 30, the tutorial done, no
+// arrival window, two types met (the diary check reads all forty counts every frame), and
+// fifty NEET records.
+void WriteSave() {
+    engine::SettingsStore* s = engine::SettingsStore::getInstance();
+    const std::pair<const char*, int> keys[] = {
+        {"save", 1},
+        {"money", 1000},
+        {"exp", 0},
+        {"socialReturnLevel", 30},
+        {"equipWeapon", 0},
+        {"TYPE_A", 3},
+        {"water", 1},
+        {"potato", 1},
+        {"drink", 1},
+        {"dvd", 1},
+        {"book", 1},
+        {"zukanPage", 1},
+        {"diaryPage", 1},
+        {"isStartHelp", 1},
+        {"createNeetCount", 1},
+        {"createTimeMax", 0},
+        {"defeat2", 1},
+        {"defeat3", 1},
+        {"neetNum", 50},
+        {"saveNeetNum", 50},
+    };
+    for (const auto& [key, value] : keys) s->setIntegerForKey(key, value);
+    s->setIntegerForKey("createStartTime", static_cast<int>(kNow - 100));
+    s->setIntegerForKey("saveTime", static_cast<int>(kNow - 60));
+    for (const char* key : {"Bgm", "Se", "Push"}) s->setBoolForKey(key, true);
+    s->setBoolForKey("canCreateNeet", false);
+    for (int i = 0; i < GameManager::NEET_SLOTS; ++i) {
+        const std::string k = std::to_string(i + 1);
+        s->setIntegerForKey(("nowNeetType" + k).c_str(), NeetType(i));
+        s->setIntegerForKey(("nowNeetLife" + k).c_str(), NeetLife(i));
+        s->setFloatForKey(("runAwayTime" + k).c_str(), 0.0f);
+    }
+    s->flush();
+}
+
+std::vector<engine::SettingsStore::Entry> StoreNow() {
+    return engine::SettingsStore::getInstance()->entries();
+}
+
+bool SameStore(const std::vector<engine::SettingsStore::Entry>& a,
+               const std::vector<engine::SettingsStore::Entry>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].key != b[i].key || a[i].isReal != b[i].isReal || a[i].integer != b[i].integer ||
+            a[i].real != b[i].real)
+            return false;
+    }
+    return true;
+}
+
+class House {
+public:
+    House() {
+        std::string pattern = (fs::temp_directory_path() / "pelko-house-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        dir_ = pattern;
+        engine::setLogQuiet(true);
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setWritablePath(dir_.string());
+        files->setResourceRoot(PackFolder().string());
+        files->setSearchPaths(kSearchPaths);
+        engine::Clock::setSource([] { return engine::WallTime{kNow, 0}; });
+        engine::RandomSeed::setOverride(true, 7);
+        engine::Director::getInstance()->setBackend(&graphics_);
+        engine::AudioEngine::getInstance()->setBackend(&audio_);
+        for (const char* sheet : {"pelko.plist", "Texture1.plist", "Texture2.plist"}) {
+            if (!engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet)) {
+                std::fprintf(stderr, "the placeholder pack is missing in %s: build the assets target\n",
+                             PackFolder().c_str());
+                std::abort();
+            }
+        }
+        WriteSave();
+        engine::Director::getInstance()->runWithScene(CGameMain::scene());
+        // The first frame enters the scene.
+        engine::Director::getInstance()->mainLoop(kDt);
+        layer_ = gameMainPtr;
+        if (layer_ == nullptr) std::abort();
+    }
+    ~House() {
+        Clear();
+        engine::Director::getInstance()->purge();
+        engine::SettingsStore::destroyInstance();
+        engine::AudioEngine::getInstance()->setBackend(nullptr);
+        engine::Director::getInstance()->setBackend(nullptr);
+        engine::Clock::setSource({});
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    void Clear() {
+        GameManager* gm = GameManager::GetInstance();
+        for (int i = 0; i < GameManager::NEET_SLOTS; ++i) {
+            if (CNeetBase* neet = gm->GetNeetPtr(i)) {
+                neet->RemoveSprite();
+                gm->DelNeet(i);
+            }
+        }
+        for (int i = 0; i < GameManager::SOUL_SLOTS; ++i) {
+            if (CSoul* soul = gm->GetSoulPtr(i)) {
+                if (soul->GetSoulSprite()) soul->GetSoulSprite()->removeFromParentAndCleanup(true);
+                gm->DelSoul(i);
+            }
+        }
+        for (int i = 0; i < GameManager::EFFECT_SLOTS; ++i) {
+            if (CEffect* hit = gm->GetAttackEffectPtr(i)) {
+                hit->RemoveSprite();
+                gm->DelAttackEffect(i);
+            }
+            gm->DelAlphaEffect(i);
+        }
+        if (CMother* mother = layer_ ? layer_->GetMother() : nullptr) {
+            for (CEffect*& piece : mother->confetti) {
+                if (piece == nullptr) continue;
+                CEffect* gone = piece;
+                gone->RemoveSprite();
+                delete gone;
+            }
+        }
+        engine::AutoreleasePool::getInstance().drain();
+    }
+
+    // Every registry full: 50 NEETs, 256 souls far from the money counter, 256 hit flashes, 256
+    // sparkles and 100 confetti pieces.
+    void Build() {
+        Clear();
+        GameManager* gm = GameManager::GetInstance();
+        for (int i = 0; i < GameManager::NEET_SLOTS; ++i) {
+            const NeetParam& p = neetParam[NeetType(i)];
+            gm->SetPtrNeet(i, new CNeetBase(p.moveType, NeetType(i), p.waitMoveType, true, NeetLife(i), 0.0f,
+                                            0.0f, true));
+        }
+        for (int i = 0; i < GameManager::SOUL_SLOTS; ++i)
+            gm->SetSoul(i, new CSoul(engine::Vec2(60.0f + static_cast<float>(i % 16) * 4.0f, 40.0f), false));
+        for (int i = 0; i < GameManager::EFFECT_SLOTS; ++i) {
+            const engine::Vec2 at(static_cast<float>(i % 32) * 20.0f, static_cast<float>(i / 32) * 100.0f);
+            gm->SetAttackEffect(i, new CEffect(CEffect::EFFECT_ATTACK, at, 0.0f));
+            gm->SetAlphaEffect(i,
+                               new CEffect(i % 2 ? CEffect::EFFECT_STAR : CEffect::EFFECT_SPIRIT, at, 50.0f));
+        }
+        for (CEffect*& piece : layer_->GetMother()->confetti)
+            piece = new CEffect(CEffect::EFFECT_CONFETTI, engine::Vec2(), 0.0f);
+        // The first hurt frame makes the sweat marks: not part of the steady state.
+        Frame();
+        Frame();
+        engine::AutoreleasePool::getInstance().drain();
+        before_ = StoreNow();
+    }
+
+    void Frame() { layer_->update(kDt); }
+
+    // Nothing ended and nothing was written inside the measured frames.
+    bool Steady() const {
+        GameManager* gm = GameManager::GetInstance();
+        for (int i = 0; i < GameManager::NEET_SLOTS; ++i)
+            if (!gm->GetNeetPtr(i)) return false;
+        for (int i = 0; i < GameManager::SOUL_SLOTS; ++i)
+            if (!gm->GetSoulPtr(i)) return false;
+        for (int i = 0; i < GameManager::EFFECT_SLOTS; ++i)
+            if (!gm->GetAttackEffectPtr(i) || !gm->GetAlphaEffectPtr(i)) return false;
+        for (CEffect* piece : layer_->GetMother()->confetti)
+            if (piece == nullptr) return false;
+        return SameStore(before_, StoreNow());
+    }
+
+private:
+    fs::path dir_;
+    engine::NullGraphicsBackend graphics_;
+    engine::NullAudioBackend audio_;
+    CGameMain* layer_ = nullptr;
+    std::vector<engine::SettingsStore::Entry> before_;
+};
+
+template <typename Step>
+void Measure(benchmark::State& state, House& house, Step step) {
+    int sinceBuild = -1;
+    bool steady = true;
+    for (auto _ : state) {
+        if (sinceBuild < 0 || sinceBuild == kFramesPerHouse) {
+            if (sinceBuild > 0) steady = steady && house.Steady();
+            house.Build();
+            sinceBuild = 0;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        step();
+        const auto end = std::chrono::steady_clock::now();
+        ++sinceBuild;
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    steady = steady && house.Steady();
+    if (!steady) state.SkipWithError("an actor ended or the store changed inside the measured frames");
+}
+
+void MainSceneLogic(benchmark::State& state) {
+    House house;
+    Measure(state, house, [&] {
+        house.Frame();
+        // Untimed in the engine's frame too: the pool drains after drawing.
+    });
+    engine::AutoreleasePool::getInstance().drain();
+}
+BENCHMARK(MainSceneLogic)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void MainSceneEngineFrame(benchmark::State& state) {
+    House house;
+    Measure(state, house, [] { engine::Director::getInstance()->mainLoop(kDt); });
+}
+BENCHMARK(MainSceneEngineFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
