@@ -76,7 +76,8 @@ const json* neetInSlot(const json& dump, int slot) {
 
 // The house after a return is the house at the save: the same NEETs in the same slots, none
 // more, none dead on arrival, no souls, the saved money.
-void expectAsSaved(const json& saved, const json& back) {
+// played: seconds of play since the load (a hurt NEET's run-away time grows with them).
+void expectAsSaved(const json& saved, const json& back, double played) {
     ASSERT_TRUE(back.contains("state"));
     EXPECT_EQ(back["neets"].size(), saved["neets"].size());
     for (const auto& n : saved["neets"]) {
@@ -84,8 +85,10 @@ void expectAsSaved(const json& saved, const json& back) {
         ASSERT_NE(b, nullptr) << n;
         EXPECT_EQ((*b)["type"], n["type"]) << n;
         EXPECT_EQ((*b)["life"], n["life"]) << n;
-        // The frames run since the load count for a hurt NEET.
-        EXPECT_NEAR((*b)["runAwayTime"].get<double>(), n["runAwayTime"].get<double>(), 0.1) << n;
+        // The frames run since the load count for a hurt NEET, and never take time away.
+        double ran = (*b)["runAwayTime"].get<double>() - n["runAwayTime"].get<double>();
+        EXPECT_GE(ran, -1e-4) << n;
+        EXPECT_LE(ran, played + 1e-3) << n;
     }
     for (const auto& b : back["neets"]) EXPECT_GE(b["life"].get<int>(), 1) << b;
     EXPECT_EQ(back["souls"], 0);
@@ -93,6 +96,9 @@ void expectAsSaved(const json& saved, const json& back) {
     EXPECT_EQ(back["state"]["createNeetCount"], saved["store"]["createNeetCount"]);
     EXPECT_EQ(back["state"]["socialReturnLevel"], saved["store"]["socialReturnLevel"]);
 }
+
+// The main scene starts in the prologue's last two frames.
+constexpr double kPrologueSeconds = 2.0 / 60.0;
 
 // A second process on the same data folder whose clock starts so that the main scene loads in
 // the second of the save: no offline arrivals blur the comparison.
@@ -147,8 +153,8 @@ TEST(SaveLoadScenario, KilledInTheBackgroundComesBackAsSaved) {
 
     ScenarioResult b = reopenAtTheSave(data.path(), saved);
     ASSERT_EQ(b.exitCode, 0) << b.stderrText;
-    expectAsSaved(saved, b.dumps[0]);
-    expectAsSaved(saved, b.dump);
+    expectAsSaved(saved, b.dumps[0], kPrologueSeconds);
+    expectAsSaved(saved, b.dump, kPrologueSeconds + 30.0 / 60.0);
 }
 
 TEST(SaveLoadScenario, KilledInPlayAfterAReturnComesBackAsTheSaveLeftIt) {
@@ -169,8 +175,8 @@ TEST(SaveLoadScenario, KilledInPlayAfterAReturnComesBackAsTheSaveLeftIt) {
 
     ScenarioResult b = reopenAtTheSave(data.path(), saved);
     ASSERT_EQ(b.exitCode, 0) << b.stderrText;
-    expectAsSaved(saved, b.dumps[0]);
-    expectAsSaved(saved, b.dump);
+    expectAsSaved(saved, b.dumps[0], kPrologueSeconds);
+    expectAsSaved(saved, b.dump, kPrologueSeconds + 30.0 / 60.0);
 }
 
 TEST(SaveLoadScenario, KilledBeforeAnySaveReloadsTheOldStoreTheSameWay) {

@@ -119,6 +119,8 @@ protected:
     // the values a new game starts with.
     static void NewGame() {
         GameManager* state = GameManager::GetInstance();
+        // The state owns the tutorial: free it before starting the state over.
+        state->DelHelp();
         std::destroy_at(state);
         std::construct_at(state);
         state->AddMoney(500);
