@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "Scenario.h"
 
 namespace {
@@ -275,12 +277,15 @@ struct Shots {
 };
 
 // One run: the house, then each window and sub-window in turn, a dump and a picture of each.
-// Tap points come from the dump of a first run.
+// Tap points come from the dumps of two short runs before it. The pictures are read from this
+// process's own folder and then kept, for a person to look at, in the build's "screenshots".
 Shots take() {
     Shots out;
-    const fs::path dir = fs::path(PELKO_BINARY_DIR) / "screenshots";
+    TempDir own;
+    const fs::path dir = own.path();
+    const fs::path kept = fs::path(PELKO_BINARY_DIR) / "screenshots";
     std::error_code ec;
-    fs::create_directories(dir, ec);
+    fs::create_directories(kept, ec);
     auto run = [&](const std::string& script, int dumps) {
         TempDir data;
         writeStore(data.path(), savedGame());
@@ -316,7 +321,6 @@ Shots take() {
     // Let the help text's first blink pass, so the list is seen as a player mostly sees it.
     for (int i = 0; i < SHOTS; ++i) {
         const std::string png = (dir / (std::string(kShotNames[i]) + ".png")).string();
-        fs::remove(png, ec);
         script += steps[i] + (i == WEAPON ? "wait 0.5\n" : "") + "dump @" + std::to_string(i) +
                   "\nscreenshot " + png + "\n";
     }
@@ -324,7 +328,12 @@ Shots take() {
     if (shots.exitCode != 0) return out.error = shots.stderrText, out;
     for (int i = 0; i < SHOTS; ++i) {
         out.dumps[i] = shots.dumps[i];
-        out.pictures[i] = readPng((dir / (std::string(kShotNames[i]) + ".png")).string());
+        const std::string name = std::string(kShotNames[i]) + ".png";
+        out.pictures[i] = readPng((dir / name).string());
+        // Tests run in parallel processes take the same pictures: each replaces the kept copy whole.
+        const fs::path partial = kept / (name + "." + std::to_string(::getpid()));
+        if (fs::copy_file(dir / name, partial, fs::copy_options::overwrite_existing, ec))
+            fs::rename(partial, kept / name, ec);
     }
     return out;
 }
