@@ -20,10 +20,9 @@
 #include <string>
 
 #include "actors/CEffect.h"
-#include "actors/CNeetBase.h"
-#include "actors/CSoul.h"
 #include "actors/NeetTables.h"
 #include "app/CGameMain.h"
+#include "bench/HouseBench.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/audio/AudioEngine.h"
@@ -152,26 +151,7 @@ public:
     }
 
     void Clear() {
-        GameManager* gm = GameManager::GetInstance();
-        for (int i = 0; i < GameManager::NEET_SLOTS; ++i) {
-            if (CNeetBase* neet = gm->GetNeetPtr(i)) {
-                neet->RemoveSprite();
-                gm->DelNeet(i);
-            }
-        }
-        for (int i = 0; i < GameManager::SOUL_SLOTS; ++i) {
-            if (CSoul* soul = gm->GetSoulPtr(i)) {
-                if (soul->GetSoulSprite()) soul->GetSoulSprite()->removeFromParentAndCleanup(true);
-                gm->DelSoul(i);
-            }
-        }
-        for (int i = 0; i < GameManager::EFFECT_SLOTS; ++i) {
-            if (CEffect* hit = gm->GetAttackEffectPtr(i)) {
-                hit->RemoveSprite();
-                gm->DelAttackEffect(i);
-            }
-            gm->DelAlphaEffect(i);
-        }
+        house_bench::ClearRegistries();
         engine::AutoreleasePool::getInstance().drain();
     }
 
@@ -179,21 +159,7 @@ public:
     // with their sweat marks) and far from running away; souls far from the money counter.
     void Build() {
         Clear();
-        GameManager* gm = GameManager::GetInstance();
-        for (int i = 0; i < GameManager::NEET_SLOTS; ++i) {
-            const int t = 1 + i % (NEET_TYPE_COUNT - 1);
-            const NeetParam& p = neetParam[t];
-            const int life = i % 2 == 0 ? p.life : p.life - 1;
-            gm->SetPtrNeet(i, new CNeetBase(p.moveType, t, p.waitMoveType, true, life, 0.0f, 0.0f, true));
-        }
-        for (int i = 0; i < GameManager::SOUL_SLOTS; ++i)
-            gm->SetSoul(i, new CSoul(engine::Vec2(60.0f + static_cast<float>(i % 16) * 4.0f, 40.0f), false));
-        for (int i = 0; i < GameManager::EFFECT_SLOTS; ++i) {
-            const engine::Vec2 at(static_cast<float>(i % 32) * 20.0f, static_cast<float>(i / 32) * 100.0f);
-            gm->SetAttackEffect(i, new CEffect(CEffect::EFFECT_ATTACK, at, 0.0f));
-            gm->SetAlphaEffect(i,
-                               new CEffect(i % 2 ? CEffect::EFFECT_STAR : CEffect::EFFECT_SPIRIT, at, 50.0f));
-        }
+        house_bench::FillRegistries();
         // The first hurt frame makes the sweat marks: not part of the steady state.
         Frame();
         Frame();
@@ -223,16 +189,7 @@ public:
     }
 
     // All still there: nothing ended inside the measured frames.
-    bool Full() const {
-        GameManager* gm = GameManager::GetInstance();
-        for (int i = 0; i < GameManager::NEET_SLOTS; ++i)
-            if (!gm->GetNeetPtr(i)) return false;
-        for (int i = 0; i < GameManager::SOUL_SLOTS; ++i)
-            if (!gm->GetSoulPtr(i)) return false;
-        for (int i = 0; i < GameManager::EFFECT_SLOTS; ++i)
-            if (!gm->GetAttackEffectPtr(i) || !gm->GetAlphaEffectPtr(i)) return false;
-        return true;
-    }
+    bool Full() const { return house_bench::RegistriesFull(); }
 
 private:
     fs::path dir_;

@@ -22,12 +22,9 @@
 
 #include "actors/CEffect.h"
 #include "actors/CMother.h"
-#include "actors/CNeetBase.h"
-#include "actors/CSoul.h"
-#include "actors/NeetTables.h"
 #include "app/CGameMain.h"
+#include "bench/HouseBench.h"
 #include "engine/assets/FileUtils.h"
-#include "engine/assets/SpriteFrameCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/null/NullAudio.h"
 #include "engine/backend/null/NullGraphics.h"
@@ -37,6 +34,7 @@
 #include "engine/core/Ref.h"
 #include "engine/store/SettingsStore.h"
 #include "state/GameManager.h"
+#include "tests/support/PlaceholderPack.h"
 
 namespace {
 
@@ -47,31 +45,6 @@ constexpr int64_t kNow = 1800000000;
 // Built again after this many measured frames: well inside a hit flash's 28 frames.
 constexpr int kFramesPerHouse = 12;
 
-const std::vector<std::string> kSearchPaths = {
-    "zukan",
-    "neet",
-    "Player",
-    "SE",
-    "Player/01/attack",
-    "Player/01/dash",
-    "Player/01/wait",
-    "Player/01/walk",
-    "Player/02/attack",
-    "Player/02/dash",
-    "Player/02/wait",
-    "Player/02/walk",
-    "Player/03/attack",
-    "Player/03/wait",
-    "Player/03/walk",
-    "Player/04/attack",
-    "Player/04/wait",
-    "Player/04/walk",
-    "Player/05/attack",
-    "Player/05/dash",
-    "Player/05/wait",
-    "Player/05/walk",
-};
-
 fs::path PackFolder() {
     if (const char* env = std::getenv("PELKO_ASSETS")) return env;
     char exe[4096];
@@ -80,15 +53,6 @@ fs::path PackFolder() {
     exe[n] = '\0';
     // <build>/bench/game_house_bench → <build>/assets
     return fs::path(exe).parent_path().parent_path() / "assets";
-}
-
-// The type index and life of house NEET i: every type but the withered one, the odd ones hurt.
-int NeetType(int i) {
-    return 1 + i % (NEET_TYPE_COUNT - 1);
-}
-int NeetLife(int i) {
-    const int full = neetParam[NeetType(i)].life;
-    return i % 2 == 0 ? full : full - 1;
 }
 
 // A game in progress, written as the last save left it: level 30, the tutorial done, no
@@ -125,8 +89,8 @@ void WriteSave() {
     s->setBoolForKey("canCreateNeet", false);
     for (int i = 0; i < GameManager::NEET_SLOTS; ++i) {
         const std::string k = std::to_string(i + 1);
-        s->setIntegerForKey(("nowNeetType" + k).c_str(), NeetType(i));
-        s->setIntegerForKey(("nowNeetLife" + k).c_str(), NeetLife(i));
+        s->setIntegerForKey(("nowNeetType" + k).c_str(), house_bench::NeetType(i));
+        s->setIntegerForKey(("nowNeetLife" + k).c_str(), house_bench::NeetLife(i));
         s->setFloatForKey(("runAwayTime" + k).c_str(), 0.0f);
     }
     s->flush();
@@ -154,20 +118,15 @@ public:
         if (mkdtemp(pattern.data()) == nullptr) std::abort();
         dir_ = pattern;
         engine::setLogQuiet(true);
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setWritablePath(dir_.string());
-        files->setResourceRoot(PackFolder().string());
-        files->setSearchPaths(kSearchPaths);
+        engine::FileUtils::getInstance()->setWritablePath(dir_.string());
         engine::Clock::setSource([] { return engine::WallTime{kNow, 0}; });
         engine::RandomSeed::setOverride(true, 7);
         engine::Director::getInstance()->setBackend(&graphics_);
         engine::AudioEngine::getInstance()->setBackend(&audio_);
-        for (const char* sheet : {"pelko.plist", "Texture1.plist", "Texture2.plist"}) {
-            if (!engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet)) {
-                std::fprintf(stderr, "the placeholder pack is missing in %s: build the assets target\n",
-                             PackFolder().c_str());
-                std::abort();
-            }
+        if (!placeholder_pack::Load(PackFolder().string())) {
+            std::fprintf(stderr, "the placeholder pack is missing in %s: build the assets target\n",
+                         PackFolder().c_str());
+            std::abort();
         }
         WriteSave();
         engine::Director::getInstance()->runWithScene(CGameMain::scene());
@@ -188,26 +147,7 @@ public:
     }
 
     void Clear() {
-        GameManager* gm = GameManager::GetInstance();
-        for (int i = 0; i < GameManager::NEET_SLOTS; ++i) {
-            if (CNeetBase* neet = gm->GetNeetPtr(i)) {
-                neet->RemoveSprite();
-                gm->DelNeet(i);
-            }
-        }
-        for (int i = 0; i < GameManager::SOUL_SLOTS; ++i) {
-            if (CSoul* soul = gm->GetSoulPtr(i)) {
-                if (soul->GetSoulSprite()) soul->GetSoulSprite()->removeFromParentAndCleanup(true);
-                gm->DelSoul(i);
-            }
-        }
-        for (int i = 0; i < GameManager::EFFECT_SLOTS; ++i) {
-            if (CEffect* hit = gm->GetAttackEffectPtr(i)) {
-                hit->RemoveSprite();
-                gm->DelAttackEffect(i);
-            }
-            gm->DelAlphaEffect(i);
-        }
+        house_bench::ClearRegistries();
         if (CMother* mother = layer_ ? layer_->GetMother() : nullptr) {
             for (CEffect*& piece : mother->confetti) {
                 if (piece == nullptr) continue;
@@ -223,20 +163,7 @@ public:
     // sparkles and 100 confetti pieces.
     void Build() {
         Clear();
-        GameManager* gm = GameManager::GetInstance();
-        for (int i = 0; i < GameManager::NEET_SLOTS; ++i) {
-            const NeetParam& p = neetParam[NeetType(i)];
-            gm->SetPtrNeet(i, new CNeetBase(p.moveType, NeetType(i), p.waitMoveType, true, NeetLife(i), 0.0f,
-                                            0.0f, true));
-        }
-        for (int i = 0; i < GameManager::SOUL_SLOTS; ++i)
-            gm->SetSoul(i, new CSoul(engine::Vec2(60.0f + static_cast<float>(i % 16) * 4.0f, 40.0f), false));
-        for (int i = 0; i < GameManager::EFFECT_SLOTS; ++i) {
-            const engine::Vec2 at(static_cast<float>(i % 32) * 20.0f, static_cast<float>(i / 32) * 100.0f);
-            gm->SetAttackEffect(i, new CEffect(CEffect::EFFECT_ATTACK, at, 0.0f));
-            gm->SetAlphaEffect(i,
-                               new CEffect(i % 2 ? CEffect::EFFECT_STAR : CEffect::EFFECT_SPIRIT, at, 50.0f));
-        }
+        house_bench::FillRegistries();
         for (CEffect*& piece : layer_->GetMother()->confetti)
             piece = new CEffect(CEffect::EFFECT_CONFETTI, engine::Vec2(), 0.0f);
         // The first hurt frame makes the sweat marks: not part of the steady state.
@@ -250,13 +177,7 @@ public:
 
     // Nothing ended and nothing was written inside the measured frames.
     bool Steady() const {
-        GameManager* gm = GameManager::GetInstance();
-        for (int i = 0; i < GameManager::NEET_SLOTS; ++i)
-            if (!gm->GetNeetPtr(i)) return false;
-        for (int i = 0; i < GameManager::SOUL_SLOTS; ++i)
-            if (!gm->GetSoulPtr(i)) return false;
-        for (int i = 0; i < GameManager::EFFECT_SLOTS; ++i)
-            if (!gm->GetAttackEffectPtr(i) || !gm->GetAlphaEffectPtr(i)) return false;
+        if (!house_bench::RegistriesFull()) return false;
         for (CEffect* piece : layer_->GetMother()->confetti)
             if (piece == nullptr) return false;
         return SameStore(before_, StoreNow());

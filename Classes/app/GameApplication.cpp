@@ -13,22 +13,39 @@
 #include "offer/Qivmanager.h"
 #include "state/GameManager.h"
 
-namespace {
-
-const std::vector<std::string> kSearchPaths = {
-    "zukan",           "neet",           "Player",          "SE",
-    "Player/01/attack", "Player/01/dash", "Player/01/wait",  "Player/01/walk",
-    "Player/02/attack", "Player/02/dash", "Player/02/wait",  "Player/02/walk",
-    "Player/03/attack", "Player/03/wait", "Player/03/walk",  "Player/04/attack",
-    "Player/04/wait",   "Player/04/walk", "Player/05/attack", "Player/05/dash",
-    "Player/05/wait",   "Player/05/walk",
-};
-
-}  // namespace
-
 GameApplication::GameApplication() = default;
 
-GameApplication::~GameApplication() { applicationDidEnterBackground(); }
+GameApplication::~GameApplication() {
+    applicationDidEnterBackground();
+}
+
+const std::vector<std::string>& GameApplication::SearchPaths() {
+    static const std::vector<std::string> paths = {
+        "zukan",
+        "neet",
+        "Player",
+        "SE",
+        "Player/01/attack",
+        "Player/01/dash",
+        "Player/01/wait",
+        "Player/01/walk",
+        "Player/02/attack",
+        "Player/02/dash",
+        "Player/02/wait",
+        "Player/02/walk",
+        "Player/03/attack",
+        "Player/03/wait",
+        "Player/03/walk",
+        "Player/04/attack",
+        "Player/04/wait",
+        "Player/04/walk",
+        "Player/05/attack",
+        "Player/05/dash",
+        "Player/05/wait",
+        "Player/05/walk",
+    };
+    return paths;
+}
 
 bool GameApplication::applicationDidFinishLaunching() {
     Qivmanager::getInstance()->initJni();
@@ -38,7 +55,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     director->setDisplayStats(true);
     director->setAnimationInterval(1.0 / 60);
 
-    engine::FileUtils::getInstance()->setSearchPaths(kSearchPaths);
+    engine::FileUtils::getInstance()->setSearchPaths(SearchPaths());
     LocalizedInit();
 
     director->runWithScene(CTitle::createScene());

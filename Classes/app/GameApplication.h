@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Application.h"
 
 // The game's entry into the engine: launch, background and foreground.
@@ -12,6 +15,9 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    // The folders the launch searches for bare file names, in its order.
+    static const std::vector<std::string>& SearchPaths();
 
     bool IsBackgroundSaved() const { return backgroundSaved; }
 

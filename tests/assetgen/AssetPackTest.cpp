@@ -13,6 +13,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/GameApplication.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "tools/assetgen/Manifest.h"
 
@@ -288,28 +289,7 @@ TEST_F(AssetPack, StringsFileNamesItsLanguage) {
 // Laid out as the launch searches it, and holding nothing that the manifest does not name: a
 // stray file would be found by bare name in place of the right one.
 TEST_F(AssetPack, HoldsOnlyWhatTheManifestNamesInTheSearchFolders) {
-    for (const char* folder : {"zukan",
-                               "neet",
-                               "Player",
-                               "SE",
-                               "Player/01/attack",
-                               "Player/01/dash",
-                               "Player/01/wait",
-                               "Player/01/walk",
-                               "Player/02/attack",
-                               "Player/02/dash",
-                               "Player/02/wait",
-                               "Player/02/walk",
-                               "Player/03/attack",
-                               "Player/03/wait",
-                               "Player/03/walk",
-                               "Player/04/attack",
-                               "Player/04/wait",
-                               "Player/04/walk",
-                               "Player/05/attack",
-                               "Player/05/dash",
-                               "Player/05/wait",
-                               "Player/05/walk"}) {
+    for (const std::string& folder : GameApplication::SearchPaths()) {
         EXPECT_TRUE(fs::is_directory(kPack / folder)) << folder;
     }
     std::set<std::string> expected = {".assetgen-pack", ".assetgen-stamp", manifest().stringsPath};

@@ -1,36 +1,8 @@
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <string>
-
-#include "engine/assets/FileUtils.h"
-#include "engine/core/Log.h"
-#include "engine/store/SettingsStore.h"
+#include "tests/support/StoreTestEnvironment.h"
 
 namespace {
 
-// Host code 1 reaches the game state, which opens the shared store: keep it in a folder of our
-// own, never the user's data folder.
-class OfferTestEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pelko-offer-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        engine::FileUtils::getInstance()->setWritablePath(dir_);
-        engine::setLogQuiet(true);
-    }
-    void TearDown() override {
-        engine::SettingsStore::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-private:
-    std::string dir_;
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new OfferTestEnvironment);
+// Host code 1 reaches the game state, which opens the shared store.
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new StoreTestEnvironment("offer"));
 
 }  // namespace

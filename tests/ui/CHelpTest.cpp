@@ -2,24 +2,18 @@
 #include "ui/CHelp.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>  // mkdtemp
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/CGameMain.h"
-#include "engine/assets/FileUtils.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/backend/null/NullAudio.h"
-#include "engine/backend/null/NullGraphics.h"
-#include "engine/core/Clock.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
 #include "engine/store/SettingsStore.h"
 #include "state/GameManager.h"
+
+#include "UiTestFixture.h"
 
 namespace {
 
@@ -53,17 +47,10 @@ struct PageModel {
     }
 };
 
-class CHelpTest : public ::testing::Test {
+class CHelpTest : public ui_test::UiEngineTest {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pelko-help-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        engine::FileUtils::getInstance()->setWritablePath(dir_);
-        engine::setLogQuiet(true);
-        engine::Clock::setSource([] { return engine::WallTime{2000000000, 0}; });
-        engine::Director::getInstance()->setBackend(&graphics_);
-        engine::AudioEngine::getInstance()->setBackend(&audio_);
+        ASSERT_NO_FATAL_FAILURE(StartEngine("help"));
         engine::Director::getInstance()->runWithScene(CGameMain::scene());
         ASSERT_NE(gm()->GetMainScene(), nullptr);
     }
@@ -72,25 +59,15 @@ protected:
         gm()->DelHelp();
         engine::Director::getInstance()->purge();
         for (engine::Sprite* s : held_) s->release();
-        engine::SettingsStore::destroyInstance();
-        engine::AudioEngine::getInstance()->takePlayedEffects();
-        engine::AudioEngine::getInstance()->setBackend(nullptr);
-        engine::Director::getInstance()->setBackend(nullptr);
-        engine::Clock::setSource({});
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        StopEngine();
     }
 
-    static GameManager* gm() { return GameManager::GetInstance(); }
     static engine::SettingsStore* store() { return engine::SettingsStore::getInstance(); }
-    static std::vector<std::string> Sounds() {
-        return engine::AudioEngine::getInstance()->takePlayedEffects();
-    }
 
     // The tutorial, made as the main scene or the options window makes it.
     CHelp* Open() {
         if (!gm()->GetHelpPtr()) gm()->CreateHelp();
-        Sounds();
+        TakeSounds();
         return gm()->GetHelpPtr();
     }
 
@@ -140,13 +117,10 @@ protected:
 
     // A second reader of the same file sees only what was committed.
     int CommittedIsStartHelp() const {
-        engine::SettingsStore reader(dir_ + "/settings.sqlite");
+        engine::SettingsStore reader(WritableDir() + "/settings.sqlite");
         return reader.getIntegerForKey("isStartHelp", -1);
     }
 
-    std::string dir_;
-    engine::NullGraphicsBackend graphics_;
-    engine::NullAudioBackend audio_;
     std::vector<engine::Sprite*> held_;
 };
 
@@ -175,7 +149,7 @@ TEST_F(CHelpTest, PagesStartOffTheRightAndTheFirstSlidesIn) {
     // The snap puts each page exactly on its place; the first page shows at the centre.
     for (int i = 0; i < 4; ++i) EXPECT_EQ(pages[i]->getPositionX(), 320.0f + 640.0f * i) << i;
     EXPECT_FALSE(help->GetCanDelete());
-    EXPECT_EQ(Sounds(), kSilence);
+    EXPECT_EQ(TakeSounds(), kSilence);
 }
 
 TEST_F(CHelpTest, GesturesTurnPagesByTheirHorizontalDistance) {
@@ -210,9 +184,9 @@ TEST_F(CHelpTest, GesturesTurnPagesByTheirHorizontalDistance) {
         std::vector<engine::Sprite*> pages = FindPages();
         ASSERT_EQ(pages.size(), 4u);
         for (int t = 0; t < c.tapsBefore; ++t) Tap(help);
-        EXPECT_EQ(Sounds().size(), static_cast<size_t>(c.tapsBefore));
+        EXPECT_EQ(TakeSounds().size(), static_cast<size_t>(c.tapsBefore));
         Gesture(help, c.xs);
-        EXPECT_EQ(Sounds(), c.sound ? kPageTurn : kSilence);
+        EXPECT_EQ(TakeSounds(), c.sound ? kPageTurn : kSilence);
         EXPECT_EQ(SettledPage(help, pages), c.page);
     }
 }
@@ -234,7 +208,7 @@ TEST_F(CHelpTest, QuickTapsRunAheadAndEveryPageCatchesUpByTheSlideRule) {
     // Three taps before the first frame: page 4 at once, far ahead of the pictures.
     for (int t = 0; t < 3; ++t) Tap(help);
     model.page = 4;
-    EXPECT_EQ(Sounds().size(), 3u);
+    EXPECT_EQ(TakeSounds().size(), 3u);
     // From 2560 away the step is close to its limit of 80.
     help->Update();
     model.Step();
@@ -251,7 +225,7 @@ TEST_F(CHelpTest, QuickTapsRunAheadAndEveryPageCatchesUpByTheSlideRule) {
     Tap(help);
     model.page = 4;
     run(120);
-    EXPECT_EQ(Sounds().size(), 2u);
+    EXPECT_EQ(TakeSounds().size(), 2u);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(pages[i]->getPositionX(), 640.0f * i - 1600.0f) << i;
     EXPECT_FALSE(help->GetCanDelete());
 }
@@ -263,13 +237,13 @@ TEST_F(CHelpTest, TapOnTheLastPageSlidesOutThenEndsAndMarksTheTutorialDone) {
     ASSERT_EQ(pages.size(), 4u);
     for (int t = 0; t < 3; ++t) Tap(help);
     ASSERT_EQ(SettledPage(help, pages), 4);
-    Sounds();
+    TakeSounds();
 
     PageModel model;
     for (int i = 0; i < 4; ++i) model.x[i] = 640.0 * i - 1600.0;
     model.page = 5;
     Tap(help);
-    EXPECT_EQ(Sounds(), kPageTurn);
+    EXPECT_EQ(TakeSounds(), kPageTurn);
 
     // Every frame before the end moves the pictures by the rule and keeps them on screen.
     int frame = 0;
@@ -293,7 +267,7 @@ TEST_F(CHelpTest, TapOnTheLastPageSlidesOutThenEndsAndMarksTheTutorialDone) {
     Tap(help);
     Gesture(help, {100, 400});
     help->Update();
-    EXPECT_EQ(Sounds(), kSilence);
+    EXPECT_EQ(TakeSounds(), kSilence);
     EXPECT_TRUE(help->GetCanDelete());
 
     gm()->DelHelp();
@@ -319,9 +293,9 @@ TEST_F(CHelpTest, ReopenedTutorialStartsOverAndLeavesTheFlagAtOne) {
     std::vector<engine::Sprite*> pages = FindPages();
     ASSERT_EQ(pages.size(), 4u);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(pages[i]->getPositionX(), 960.0f + 640.0f * i) << i;
-    Sounds();
+    TakeSounds();
     Gesture(again, {100, 400});
-    EXPECT_EQ(Sounds(), kSilence);
+    EXPECT_EQ(TakeSounds(), kSilence);
     EXPECT_EQ(SettledPage(again, pages), 1);
 
     finish(again, pages);

@@ -2,59 +2,35 @@
 #include "ui/CNotice.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>  // mkdtemp
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/CGameMain.h"
-#include "engine/assets/FileUtils.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/backend/null/NullAudio.h"
-#include "engine/backend/null/NullGraphics.h"
-#include "engine/core/Clock.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
-#include "engine/store/SettingsStore.h"
 #include "state/GameManager.h"
+
+#include "UiTestFixture.h"
 
 namespace {
 
 const char* const kPictures[4] = {"UI_levelup_01.png", "UI_common_info01.png", "UI_common_info02.png",
                                   "UI_common_info03.png"};
 
-class CNoticeTest : public ::testing::Test {
+class CNoticeTest : public ui_test::UiEngineTest {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pelko-notice-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        engine::FileUtils::getInstance()->setWritablePath(dir_);
-        engine::setLogQuiet(true);
-        engine::Clock::setSource([] { return engine::WallTime{2000000000, 0}; });
-        engine::Director::getInstance()->setBackend(&graphics_);
-        engine::AudioEngine::getInstance()->setBackend(&audio_);
+        ASSERT_NO_FATAL_FAILURE(StartEngine("notice"));
         engine::Director::getInstance()->runWithScene(CGameMain::scene());
         ASSERT_NE(GameManager::GetInstance()->GetMainScene(), nullptr);
-        Sounds();
+        TakeSounds();
     }
     void TearDown() override {
         GameManager::GetInstance()->DelHelp();
         engine::Director::getInstance()->purge();
         for (engine::Sprite* s : held_) s->release();
-        engine::SettingsStore::destroyInstance();
-        engine::AudioEngine::getInstance()->takePlayedEffects();
-        engine::AudioEngine::getInstance()->setBackend(nullptr);
-        engine::Director::getInstance()->setBackend(nullptr);
-        engine::Clock::setSource({});
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-
-    static std::vector<std::string> Sounds() {
-        return engine::AudioEngine::getInstance()->takePlayedEffects();
+        StopEngine();
     }
 
     // The one sprite of that picture in the main layer, held so it can be looked at once removed;
@@ -75,9 +51,6 @@ protected:
         return found;
     }
 
-    std::string dir_;
-    engine::NullGraphicsBackend graphics_;
-    engine::NullAudioBackend audio_;
     std::vector<engine::Sprite*> held_;
 };
 
@@ -99,7 +72,7 @@ TEST_F(CNoticeTest, EachKindShowsItsPictureWhereItBelongs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(kPictures[c.type]);
         auto* notice = new CNotice(c.type);
-        EXPECT_EQ(Sounds(), c.sounds);
+        EXPECT_EQ(TakeSounds(), c.sounds);
         engine::Sprite* picture = FindPicture(kPictures[c.type]);
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(picture->getPosition(), c.position);
@@ -112,7 +85,7 @@ TEST_F(CNoticeTest, EachKindShowsItsPictureWhereItBelongs) {
         notice->RemoveSprite();
         EXPECT_EQ(picture->getParent(), nullptr);
         delete notice;
-        EXPECT_EQ(Sounds(), std::vector<std::string>{});
+        EXPECT_EQ(TakeSounds(), std::vector<std::string>{});
     }
 }
 
@@ -151,7 +124,7 @@ TEST_F(CNoticeTest, InfoNoticesStayUnchangedForThreeSecondsThenAskToGo) {
         }
     }
     // The new-NEET and diary kinds sound at each creation; the food kind is silent.
-    EXPECT_EQ(Sounds().size(), 2u * 4u);
+    EXPECT_EQ(TakeSounds().size(), 2u * 4u);
 }
 
 TEST_F(CNoticeTest, InfoNoticeAtSixtyFramesASecondGoesAfterTheFloatSumPassesThree) {
@@ -251,7 +224,7 @@ TEST_F(CNoticeTest, LevelUpPopsPastFullSizeSettlesHoldsAndFades) {
         EXPECT_EQ(picture->getParent(), nullptr);
         delete notice;
     }
-    EXPECT_EQ(Sounds(), std::vector<std::string>{});
+    EXPECT_EQ(TakeSounds(), std::vector<std::string>{});
 }
 
 TEST_F(CNoticeTest, DeletingANoticeTakesItsPictureAlong) {

@@ -26,6 +26,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/store/SettingsStore.h"
 #include "state/GameManager.h"
+#include "tests/support/PlaceholderPack.h"
 #include "ui/CIconManager.h"
 #include "ui/CUI.h"
 #include "ui/CWindowBase.h"
@@ -37,10 +38,14 @@ constexpr int64_t kStartClock = 2000000000;
 
 using Sounds = std::vector<std::string>;
 
-class UiTest : public ::testing::Test {
+// The engine under a game scene: a writable folder of its own, a quiet log, the clock at clock_
+// and the null backends. No pack and no scene: each fixture adds what its tests need.
+class UiEngineTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pelko-ui-XXXXXX").string();
+    // `name` tells the temporary folders of the fixtures apart.
+    void StartEngine(const std::string& name) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / ("pelko-" + name + "-XXXXXX")).string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
         engine::FileUtils::getInstance()->setWritablePath(dir_);
@@ -48,6 +53,36 @@ protected:
         engine::Clock::setSource([this] { return engine::WallTime{clock_, 0}; });
         engine::Director::getInstance()->setBackend(&graphics_);
         engine::AudioEngine::getInstance()->setBackend(&audio_);
+    }
+
+    // After the director's purge: the scene's teardown still reaches the backends and the store.
+    void StopEngine() {
+        engine::SettingsStore::destroyInstance();
+        engine::AudioEngine::getInstance()->takePlayedEffects();
+        engine::AudioEngine::getInstance()->setBackend(nullptr);
+        engine::Director::getInstance()->setBackend(nullptr);
+        engine::Clock::setSource({});
+        std::error_code ec;
+        std::filesystem::remove_all(dir_, ec);
+    }
+
+    static GameManager* gm() { return GameManager::GetInstance(); }
+    static Sounds TakeSounds() { return engine::AudioEngine::getInstance()->takePlayedEffects(); }
+
+    const std::string& WritableDir() const { return dir_; }
+
+    int64_t clock_ = kStartClock;
+
+private:
+    std::string dir_;
+    engine::NullGraphicsBackend graphics_;
+    engine::NullAudioBackend audio_;
+};
+
+class UiTest : public UiEngineTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(StartEngine("ui"));
         ASSERT_NO_FATAL_FAILURE(LoadPack());
         engine::clearMissingAssets();
         NewGame();
@@ -69,50 +104,15 @@ protected:
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
         engine::FileUtils::getInstance()->setSearchPaths({});
         engine::FileUtils::getInstance()->setResourceRoot("");
-        engine::SettingsStore::destroyInstance();
-        engine::AudioEngine::getInstance()->takePlayedEffects();
-        engine::AudioEngine::getInstance()->setBackend(nullptr);
-        engine::Director::getInstance()->setBackend(nullptr);
-        engine::Clock::setSource({});
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        StopEngine();
     }
-
-    static GameManager* gm() { return GameManager::GetInstance(); }
 
     // The pack gives the real picture sizes, so the hit rectangles are the real ones.
     static void LoadPack() {
         const std::string root = std::string(PELKO_BINARY_DIR) + "/assets";
         ASSERT_TRUE(std::filesystem::exists(root + "/pelko.plist"))
             << "the placeholder pack is missing: build the assets target in " << PELKO_BINARY_DIR;
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(root);
-        files->setSearchPaths({
-            "zukan",
-            "neet",
-            "Player",
-            "SE",
-            "Player/01/attack",
-            "Player/01/dash",
-            "Player/01/wait",
-            "Player/01/walk",
-            "Player/02/attack",
-            "Player/02/dash",
-            "Player/02/wait",
-            "Player/02/walk",
-            "Player/03/attack",
-            "Player/03/wait",
-            "Player/03/walk",
-            "Player/04/attack",
-            "Player/04/wait",
-            "Player/04/walk",
-            "Player/05/attack",
-            "Player/05/dash",
-            "Player/05/wait",
-            "Player/05/walk",
-        });
-        for (const char* sheet : {"pelko.plist", "Texture1.plist", "Texture2.plist"})
-            ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet)) << sheet;
+        ASSERT_TRUE(placeholder_pack::Load(root)) << "a sheet of the pack in " << root << " did not load";
     }
 
     // The state has no reset until loading lands: a fresh object in the singleton's place, then
@@ -165,8 +165,6 @@ protected:
         if (ui_) ui_->Update(dt);
         engine::Director::getInstance()->mainLoop(dt);
     }
-
-    static Sounds TakeSounds() { return engine::AudioEngine::getInstance()->takePlayedEffects(); }
 
     template <class Target>
     static void Tap(Target& target, engine::Vec2 p) {
@@ -268,16 +266,12 @@ protected:
         return n;
     }
 
-    int64_t clock_ = kStartClock;
     std::unique_ptr<CIconManager> icons_;
     std::unique_ptr<CUI> ui_;
 
 private:
     CGameMain* layer_ = nullptr;
-    std::string dir_;
     std::set<engine::Node*> before_;
-    engine::NullGraphicsBackend graphics_;
-    engine::NullAudioBackend audio_;
 };
 
 }  // namespace ui_test

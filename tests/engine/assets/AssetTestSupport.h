@@ -18,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Missing.h"
 #include "engine/core/Scene.h"
+#include "tests/engine/core/EngineTestSupport.h"
 
 namespace asset_test {
 
@@ -88,41 +89,23 @@ private:
 
 // Fresh singletons with the null backends, the resource root in a temporary folder and the log
 // captured; torn down after the test.
-class AssetTest : public ::testing::Test {
+class AssetTest : public engine_test::EngineFixture {
 protected:
     void SetUp() override {
-        engine::Director* d = engine::Director::getInstance();
-        d->purge();
-        d->setBackend(&graphics_);
-        engine::FileUtils::getInstance()->setResourceRoot(dir_.path().string());
-        engine::FileUtils::getInstance()->setSearchPaths({});
-        engine::TextureCache::getInstance()->setLoadDelayFrames(0);
-        engine::clearMissingAssets();
-        engine::setLogQuiet(true);
-        engine::setLogSink([this](const std::string& tag, const std::string& line) {
-            logLines_.push_back(tag + ": " + line);
-        });
+        StartEngine(dir_.path().string());
+        CaptureLog();
     }
     void TearDown() override {
-        engine::Director* d = engine::Director::getInstance();
-        d->purge();
-        d->setBackend(nullptr);
+        StopEngine();
         engine::TextureCache::getInstance()->setLoadDelayFrames(0);
         engine::FileUtils::getInstance()->setResourceRoot("");
         engine::FileUtils::getInstance()->setSearchPaths({});
-        engine::setLogSink({});
-        engine::clearMissingAssets();
+        ReleaseLog();
     }
 
     void frame() { engine::Director::getInstance()->mainLoop(kDt); }
     void write(const std::string& relative, const std::string& bytes) {
         writeFile(dir_.path() / relative, bytes);
-    }
-    size_t logCount(const std::string& needle) const {
-        size_t n = 0;
-        for (const auto& l : logLines_)
-            if (l.find(needle) != std::string::npos) ++n;
-        return n;
     }
     size_t missingCount(const std::string& name) const {
         size_t n = 0;
@@ -132,8 +115,6 @@ protected:
     }
 
     TempDir dir_;
-    engine::NullGraphicsBackend graphics_;
-    std::vector<std::string> logLines_;
 };
 
 }  // namespace asset_test

@@ -20,41 +20,35 @@ namespace engine_test {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-// The engine's singletons as a fresh process has them, with the null backend installed and the
-// log captured; torn down again after the test so no test leans on another's leftovers.
-class EngineTest : public ::testing::Test {
+// The director on the null backend with nothing loaded, and the log captured: the part every
+// engine fixture starts from.
+class EngineFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
+    // Files are found under `root` alone.
+    void StartEngine(const std::string& root) {
         engine::Director* d = engine::Director::getInstance();
         d->purge();
         d->setBackend(&graphics_);
-        engine::FileUtils::getInstance()->setResourceRoot("");
+        engine::FileUtils::getInstance()->setResourceRoot(root);
         engine::FileUtils::getInstance()->setSearchPaths({});
         engine::TextureCache::getInstance()->setLoadDelayFrames(0);
-        engine::HostBridge::set(nullptr);
-        engine::Clock::setSource({});
+    }
+    void CaptureLog() {
         engine::clearMissingAssets();
         engine::setLogQuiet(true);
         engine::setLogSink([this](const std::string& tag, const std::string& line) {
             logLines_.push_back(tag + ": " + line);
         });
     }
-    void TearDown() override {
+    void StopEngine() {
         engine::Director* d = engine::Director::getInstance();
         d->purge();
         d->setBackend(nullptr);
+    }
+    static void ReleaseLog() {
         engine::setLogSink({});
         engine::clearMissingAssets();
     }
-
-    engine::Scene* runScene() {
-        engine::Scene* s = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(s);
-        return s;
-    }
-    void frame(float dt = kDt) { engine::Director::getInstance()->mainLoop(dt); }
-    engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
-    engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 
     size_t logCount(const std::string& needle) const {
         size_t n = 0;
@@ -65,6 +59,31 @@ protected:
 
     engine::NullGraphicsBackend graphics_;
     std::vector<std::string> logLines_;
+};
+
+// The engine's singletons as a fresh process has them, with the null backend installed and the
+// log captured; torn down again after the test so no test leans on another's leftovers.
+class EngineTest : public EngineFixture {
+protected:
+    void SetUp() override {
+        StartEngine("");
+        engine::HostBridge::set(nullptr);
+        engine::Clock::setSource({});
+        CaptureLog();
+    }
+    void TearDown() override {
+        StopEngine();
+        ReleaseLog();
+    }
+
+    engine::Scene* runScene() {
+        engine::Scene* s = engine::Scene::create();
+        engine::Director::getInstance()->runWithScene(s);
+        return s;
+    }
+    void frame(float dt = kDt) { engine::Director::getInstance()->mainLoop(dt); }
+    engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
+    engine::Scheduler* scheduler() { return engine::Director::getInstance()->getScheduler(); }
 };
 
 // A node that reports its destruction, to see who frees what and when.
