@@ -501,26 +501,22 @@ void CNeetBase::CreateSoul(int count) {
     }
 }
 
-void CNeetBase::OnTouchBegan(engine::Vec2 point) {
+bool CNeetBase::TakeAim(engine::Vec2 point) {
     GameManager* gm = GameManager::GetInstance();
-    if (gm->GetEquipWeapon() == GameManager::TYPE_C || gm->GetIsOpenMenu()) return;
-    if (!gm->GetSpriteRect(neesSprite, 1.0f, 1.0f).containsPoint(point)) return;
+    if (gm->GetEquipWeapon() == GameManager::TYPE_C || gm->GetIsOpenMenu()) return false;
+    if (!gm->GetSpriteRect(neesSprite, 1.0f, 1.0f).containsPoint(point)) return false;
     if (neetState == NEET_STATE_NORMAL) {
         neetState = NEET_STATE_TARGET;
         isAttack = true;
     }
-    ++tapCount;
+    return true;
 }
 
-void CNeetBase::OnTouchMoved(engine::Vec2 point) {
-    GameManager* gm = GameManager::GetInstance();
-    if (gm->GetEquipWeapon() == GameManager::TYPE_C || gm->GetIsOpenMenu()) return;
-    if (!gm->GetSpriteRect(neesSprite, 1.0f, 1.0f).containsPoint(point)) return;
-    if (neetState == NEET_STATE_NORMAL) {
-        neetState = NEET_STATE_TARGET;
-        isAttack = true;
-    }
+void CNeetBase::OnTouchBegan(engine::Vec2 point) {
+    if (TakeAim(point)) ++tapCount;
 }
+
+void CNeetBase::OnTouchMoved(engine::Vec2 point) { TakeAim(point); }
 
 void CNeetBase::OnTouchEnded(engine::Vec2 /*point*/) {}
 

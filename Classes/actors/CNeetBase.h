@@ -89,6 +89,8 @@ public:
     CEffect* GetPassingEffect() const { return passingEffect; }
 
 private:
+    // Marks the NEET targeted when the point is on it (the weapon and menu permitting).
+    bool TakeAim(engine::Vec2 point);
     bool IsUnhurt() const;
     bool IsEscaping() const;
     bool IsOutOfField() const;
