@@ -140,6 +140,8 @@ private:
     void writeDump(const std::string& path);
     void screenshot(const std::string& path);
     void interactive();
+    // A window that SDL could only open off-screen (no display): nobody would see it.
+    bool offscreenWindow() const;
 
     const HarnessOptions& opt_;
     bool headless_ = true;
@@ -166,6 +168,16 @@ void Run::frame() {
         lastFrame_ = std::max(due, std::chrono::steady_clock::now() - std::chrono::milliseconds(100));
     }
     engine::Director::getInstance()->mainLoop(kFrameDt);
+}
+
+bool Run::offscreenWindow() const {
+#ifdef PELKO_HAVE_SDL
+    if (auto* sdl = dynamic_cast<engine::SdlGraphicsBackend*>(graphics_.get())) {
+        std::string driver = sdl->videoDriver();
+        return driver == "offscreen" || driver == "dummy";
+    }
+#endif
+    return false;
 }
 
 void Run::interactive() {
@@ -319,7 +331,15 @@ int Run::start() {
     if (!endedItself) {
         for (int64_t i = 0; i < opt_.frames && !ended(); ++i) frame();
         // A window with nothing scripted is played until it is closed.
-        if (!headless_ && commands.empty() && opt_.frames == 0) interactive();
+        if (!headless_ && commands.empty() && opt_.frames == 0) {
+            if (offscreenWindow()) {
+                std::fprintf(stderr,
+                             "pelko: there is no display to show the window on; set DISPLAY, or run "
+                             "--headless with --frames N --screenshot FILE\n");
+            } else {
+                interactive();
+            }
+        }
         endedItself = ended();
     }
     if (!opt_.screenshot.empty()) screenshot(opt_.screenshot);

@@ -325,6 +325,11 @@ void* SdlGraphicsBackend::sdlWindow() const {
     return impl_->window;
 }
 
+std::string SdlGraphicsBackend::videoDriver() const {
+    const char* name = SDL_GetCurrentVideoDriver();
+    return name ? name : "";
+}
+
 std::string SdlGraphicsBackend::rendererName() const {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(impl_->renderer, &info) != 0) return "";

@@ -55,6 +55,8 @@ public:
     bool isDisplayStats() const { return displayStats_; }
     // SDL's name of the renderer in use ("opengl", "software", ...).
     std::string rendererName() const;
+    // SDL's video driver ("x11", "wayland", "offscreen", ...); "" before SDL video starts.
+    std::string videoDriver() const;
     bool isSoftwareRenderer() const;
     // Quads drawn by the last drawFrame.
     size_t lastDrawCount() const { return lastDrawCount_; }
