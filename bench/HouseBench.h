@@ -2,11 +2,25 @@
 // emptied again between runs.
 #pragma once
 
+#include <unistd.h>  // readlink
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
 #include "actors/CEffect.h"
+#include "actors/CMother.h"
 #include "actors/CNeetBase.h"
 #include "actors/CSoul.h"
 #include "actors/NeetTables.h"
+#include "app/CGameMain.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Sprite.h"
+#include "engine/store/SettingsStore.h"
 #include "state/GameManager.h"
 
 namespace house_bench {
@@ -73,6 +87,104 @@ inline bool RegistriesFull() {
     for (int i = 0; i < GameManager::EFFECT_SLOTS; ++i)
         if (!gm->GetAttackEffectPtr(i) || !gm->GetAlphaEffectPtr(i)) return false;
     return true;
+}
+
+// The placeholder pack beside the bench program (<build>/bench/X → <build>/assets), or
+// $PELKO_ASSETS.
+inline std::filesystem::path PackFolder() {
+    if (const char* env = std::getenv("PELKO_ASSETS")) return env;
+    char exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
+    if (n <= 0) return "assets";
+    exe[n] = '\0';
+    return std::filesystem::path(exe).parent_path().parent_path() / "assets";
+}
+
+// A game in progress, written as the last save left it: level 30, the tutorial done, no
+// arrival window, two types met (the diary check reads all forty counts every frame), and
+// fifty NEET records. now: the clock the bench runs at.
+inline void WriteSave(int64_t now) {
+    engine::SettingsStore* s = engine::SettingsStore::getInstance();
+    const std::pair<const char*, int> keys[] = {
+        {"save", 1},
+        {"money", 1000},
+        {"exp", 0},
+        {"socialReturnLevel", 30},
+        {"equipWeapon", 0},
+        {"TYPE_A", 3},
+        {"water", 1},
+        {"potato", 1},
+        {"drink", 1},
+        {"dvd", 1},
+        {"book", 1},
+        {"zukanPage", 1},
+        {"diaryPage", 1},
+        {"isStartHelp", 1},
+        {"createNeetCount", 1},
+        {"createTimeMax", 0},
+        {"defeat2", 1},
+        {"defeat3", 1},
+        {"neetNum", 50},
+        {"saveNeetNum", 50},
+    };
+    for (const auto& [key, value] : keys) s->setIntegerForKey(key, value);
+    s->setIntegerForKey("createStartTime", static_cast<int>(now - 100));
+    s->setIntegerForKey("saveTime", static_cast<int>(now - 60));
+    for (const char* key : {"Bgm", "Se", "Push"}) s->setBoolForKey(key, true);
+    s->setBoolForKey("canCreateNeet", false);
+    for (int i = 0; i < GameManager::NEET_SLOTS; ++i) {
+        const std::string k = std::to_string(i + 1);
+        s->setIntegerForKey(("nowNeetType" + k).c_str(), NeetType(i));
+        s->setIntegerForKey(("nowNeetLife" + k).c_str(), NeetLife(i));
+        s->setFloatForKey(("runAwayTime" + k).c_str(), 0.0f);
+    }
+    s->flush();
+}
+
+inline bool SameStore(const std::vector<engine::SettingsStore::Entry>& a,
+                      const std::vector<engine::SettingsStore::Entry>& b) {
+    auto tie = [](const engine::SettingsStore::Entry& e) {
+        return std::tie(e.key, e.isReal, e.integer, e.real);
+    };
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (tie(a[i]) != tie(b[i])) return false;
+    return true;
+}
+
+// Empties the registries and the mother's confetti, with their sprites.
+inline void ClearHouse(CGameMain* layer) {
+    ClearRegistries();
+    if (CMother* mother = layer ? layer->GetMother() : nullptr) {
+        for (CEffect*& piece : mother->confetti) {
+            if (piece == nullptr) continue;
+            CEffect* gone = piece;
+            gone->RemoveSprite();
+            delete gone;
+        }
+    }
+    engine::AutoreleasePool::getInstance().drain();
+}
+
+// Every registry full and 100 confetti, past the first hurt frame (the sweat marks appear there).
+// dt: the frame step. Returns the store as it stands, to check later that nothing was written.
+inline std::vector<engine::SettingsStore::Entry> BuildHouse(CGameMain* layer, float dt) {
+    ClearHouse(layer);
+    FillRegistries();
+    for (CEffect*& piece : layer->GetMother()->confetti)
+        piece = new CEffect(CEffect::EFFECT_CONFETTI, engine::Vec2(), 0.0f);
+    layer->update(dt);
+    layer->update(dt);
+    engine::AutoreleasePool::getInstance().drain();
+    return engine::SettingsStore::getInstance()->entries();
+}
+
+// Nothing ended and nothing was written since the house was built.
+inline bool HouseSteady(CGameMain* layer, const std::vector<engine::SettingsStore::Entry>& before) {
+    if (!RegistriesFull()) return false;
+    for (CEffect* piece : layer->GetMother()->confetti)
+        if (piece == nullptr) return false;
+    return SameStore(before, engine::SettingsStore::getInstance()->entries());
 }
 
 }  // namespace house_bench

@@ -15,11 +15,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench/SdlBench.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/Image.h"
 #include "engine/assets/Texture2D.h"
@@ -31,6 +31,7 @@
 
 namespace fs = std::filesystem;
 using namespace engine;
+using sdl_bench::finishFrame;
 
 namespace {
 
@@ -91,18 +92,8 @@ void writePicture(const std::string& path, int w, int h, int seed) {
 
 bool setUpHouse() {
     House& h = house();
-    h.backend = SdlGraphicsBackend::createWindowed();
-    if (!h.backend) {
-        h.error = "no SDL window";
-        return false;
-    }
-    std::printf("video driver: %s, renderer: %s, LP_NUM_THREADS=%s\n", SDL_GetCurrentVideoDriver(),
-                h.backend->rendererName().c_str(), getenv("LP_NUM_THREADS"));
-    if (h.backend->isSoftwareRenderer()) {
-        h.error = "SDL fell back to the software renderer (" + h.backend->rendererName() +
-                  "): is Mesa's libgl1-mesa-dri installed?";
-        return false;
-    }
+    h.backend = sdl_bench::openGlBackend(h.error);
+    if (!h.backend) return false;
     h.dir = (fs::temp_directory_path() / ("pelko-draw-bench-" + std::to_string(getpid()))).string();
     fs::create_directories(h.dir);
     for (size_t k = 0; k < std::size(kKinds); ++k)
@@ -162,13 +153,6 @@ void tearDownHouse() {
     if (!h.dir.empty()) fs::remove_all(h.dir);
 }
 
-// Waits for the GPU to finish the frame, so that each iteration pays for its own drawing.
-void finishFrame(SDL_Renderer* r) {
-    uint32_t pixel;
-    SDL_Rect one{0, 0, 1, 1};
-    SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
-}
-
 void BM_SceneGraph(benchmark::State& state) {
     House& h = house();
     if (!h.ok) {
@@ -214,57 +198,23 @@ void BM_RawSdl(benchmark::State& state) {
     state.counters["sprites"] = static_cast<double>(h.specs.size());
 }
 
-// Collects each run's time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs)
-            if (!r.error_occurred) {
-                times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
-                cpuTimes[r.run_name.function_name].push_back(r.GetAdjustedCPUTime());
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, std::vector<double>> times;
-    std::map<std::string, std::vector<double>> cpuTimes;
-};
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("LP_NUM_THREADS", "2", 0);
+    sdl_bench::useOffscreenGl();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
     house().ok = setUpHouse();
     if (!house().ok) std::fprintf(stderr, "draw_bench: %s\n", house().error.c_str());
-    for (int round = 0; round < kRounds; ++round) {
-        benchmark::RegisterBenchmark("scene_graph", BM_SceneGraph)
-            ->Unit(benchmark::kMicrosecond)
-            ->MinTime(0.3);
-        benchmark::RegisterBenchmark("raw_sdl", BM_RawSdl)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
-    }
-    RatioReporter reporter;
+    sdl_bench::registerRounds(kRounds, {{"scene_graph", BM_SceneGraph}, {"raw_sdl", BM_RawSdl}});
+    sdl_bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     bool ok = house().ok;
     tearDownHouse();
     benchmark::Shutdown();
     if (!ok) return 1;
 
-    auto& t = reporter.times;
-    if (t["scene_graph"].empty() || t["raw_sdl"].empty()) return 0;  // filtered out
-    double ratio = median(t["scene_graph"]) / median(t["raw_sdl"]);
-    auto& c = reporter.cpuTimes;
-    double cpuRatio = median(c["scene_graph"]) / median(c["raw_sdl"]);
-    std::printf("scene graph / raw SDL, wall time: %.3f (median of %zu rounds; target <= %.2f: %s)\n", ratio,
-                t["scene_graph"].size(), kTarget, ratio <= kTarget ? "met" : "NOT met");
-    std::printf("scene graph / raw SDL, main-thread CPU time: %.3f\n", cpuRatio);
+    sdl_bench::printRatio(reporter, "scene_graph", "raw_sdl", "scene graph / raw SDL", kTarget);
     return 0;
 }

@@ -45,72 +45,6 @@ constexpr int64_t kNow = 1800000000;
 // Built again after this many measured frames: well inside a hit flash's 28 frames.
 constexpr int kFramesPerHouse = 12;
 
-fs::path PackFolder() {
-    if (const char* env = std::getenv("PELKO_ASSETS")) return env;
-    char exe[4096];
-    const ssize_t n = readlink("/proc/self/exe", exe, sizeof(exe) - 1);
-    if (n <= 0) return "assets";
-    exe[n] = '\0';
-    // <build>/bench/game_house_bench → <build>/assets
-    return fs::path(exe).parent_path().parent_path() / "assets";
-}
-
-// A game in progress, written as the last save left it: level 30, the tutorial done, no
-// arrival window, two types met (the diary check reads all forty counts every frame), and
-// fifty NEET records.
-void WriteSave() {
-    engine::SettingsStore* s = engine::SettingsStore::getInstance();
-    const std::pair<const char*, int> keys[] = {
-        {"save", 1},
-        {"money", 1000},
-        {"exp", 0},
-        {"socialReturnLevel", 30},
-        {"equipWeapon", 0},
-        {"TYPE_A", 3},
-        {"water", 1},
-        {"potato", 1},
-        {"drink", 1},
-        {"dvd", 1},
-        {"book", 1},
-        {"zukanPage", 1},
-        {"diaryPage", 1},
-        {"isStartHelp", 1},
-        {"createNeetCount", 1},
-        {"createTimeMax", 0},
-        {"defeat2", 1},
-        {"defeat3", 1},
-        {"neetNum", 50},
-        {"saveNeetNum", 50},
-    };
-    for (const auto& [key, value] : keys) s->setIntegerForKey(key, value);
-    s->setIntegerForKey("createStartTime", static_cast<int>(kNow - 100));
-    s->setIntegerForKey("saveTime", static_cast<int>(kNow - 60));
-    for (const char* key : {"Bgm", "Se", "Push"}) s->setBoolForKey(key, true);
-    s->setBoolForKey("canCreateNeet", false);
-    for (int i = 0; i < GameManager::NEET_SLOTS; ++i) {
-        const std::string k = std::to_string(i + 1);
-        s->setIntegerForKey(("nowNeetType" + k).c_str(), house_bench::NeetType(i));
-        s->setIntegerForKey(("nowNeetLife" + k).c_str(), house_bench::NeetLife(i));
-        s->setFloatForKey(("runAwayTime" + k).c_str(), 0.0f);
-    }
-    s->flush();
-}
-
-std::vector<engine::SettingsStore::Entry> StoreNow() {
-    return engine::SettingsStore::getInstance()->entries();
-}
-
-bool SameStore(const std::vector<engine::SettingsStore::Entry>& a,
-               const std::vector<engine::SettingsStore::Entry>& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i].key != b[i].key || a[i].isReal != b[i].isReal || a[i].integer != b[i].integer ||
-            a[i].real != b[i].real)
-            return false;
-    }
-    return true;
-}
-
 class House {
 public:
     House() {
@@ -123,12 +57,12 @@ public:
         engine::RandomSeed::setOverride(true, 7);
         engine::Director::getInstance()->setBackend(&graphics_);
         engine::AudioEngine::getInstance()->setBackend(&audio_);
-        if (!placeholder_pack::Load(PackFolder().string())) {
+        if (!placeholder_pack::Load(house_bench::PackFolder().string())) {
             std::fprintf(stderr, "the placeholder pack is missing in %s: build the assets target\n",
-                         PackFolder().c_str());
+                         house_bench::PackFolder().c_str());
             std::abort();
         }
-        WriteSave();
+        house_bench::WriteSave(kNow);
         engine::Director::getInstance()->runWithScene(CGameMain::scene());
         // The first frame enters the scene.
         engine::Director::getInstance()->mainLoop(kDt);
@@ -146,42 +80,16 @@ public:
         fs::remove_all(dir_, ec);
     }
 
-    void Clear() {
-        house_bench::ClearRegistries();
-        if (CMother* mother = layer_ ? layer_->GetMother() : nullptr) {
-            for (CEffect*& piece : mother->confetti) {
-                if (piece == nullptr) continue;
-                CEffect* gone = piece;
-                gone->RemoveSprite();
-                delete gone;
-            }
-        }
-        engine::AutoreleasePool::getInstance().drain();
-    }
+    void Clear() { house_bench::ClearHouse(layer_); }
 
     // Every registry full: 50 NEETs, 256 souls far from the money counter, 256 hit flashes, 256
     // sparkles and 100 confetti pieces.
-    void Build() {
-        Clear();
-        house_bench::FillRegistries();
-        for (CEffect*& piece : layer_->GetMother()->confetti)
-            piece = new CEffect(CEffect::EFFECT_CONFETTI, engine::Vec2(), 0.0f);
-        // The first hurt frame makes the sweat marks: not part of the steady state.
-        Frame();
-        Frame();
-        engine::AutoreleasePool::getInstance().drain();
-        before_ = StoreNow();
-    }
+    void Build() { before_ = house_bench::BuildHouse(layer_, kDt); }
 
     void Frame() { layer_->update(kDt); }
 
     // Nothing ended and nothing was written inside the measured frames.
-    bool Steady() const {
-        if (!house_bench::RegistriesFull()) return false;
-        for (CEffect* piece : layer_->GetMother()->confetti)
-            if (piece == nullptr) return false;
-        return SameStore(before_, StoreNow());
-    }
+    bool Steady() const { return house_bench::HouseSteady(layer_, before_); }
 
 private:
     fs::path dir_;
