@@ -29,6 +29,7 @@ inline constexpr const char* zukanPageTexture[2] = {"UI_zukan_neetBG01.png", "UI
 // page; the diary tab the 16 entries four to a page, unlocked as more types are met. Tapping an
 // entry opens a type's detail view or an entry's text; the last entry carries the ending. Pages
 // turn with the arrows or a swipe; tab and page live in the game state, so they survive closing.
+// The handlers that post a captured screen to the share services come with the screen capture.
 class CZukanWindow : public CWindowBase {
 public:
     static constexpr int ENTRY_COUNT = 5;
