@@ -144,8 +144,9 @@ CZukanWindow::CZukanWindow() {
     selectSprite = CreateSprite("UI_common_list_selected.png", kSelectX, kSelectY[tab], 71);
 
     // The icons show the NEET page even under the diary, ready for a tab change.
-    RefreshEntries();
+    RefreshIcons();
     if (IsZukanTab()) {
+        RefreshEntries();
         SetRareTexture();
         tabSprite[0]->setOpacity(kBright);
         tabSprite[1]->setOpacity(kDimmed);
@@ -175,13 +176,18 @@ engine::Sprite* CZukanWindow::EntrySprite(int i) const {
 }
 
 void CZukanWindow::RefreshEntries() {
+    RefreshIcons();
+    const int first = (GameManager::GetInstance()->GetZukanPage() - 1) * ENTRY_COUNT;
+    for (int i = 0; i < ENTRY_COUNT; ++i)
+        SetImage(titleSprite[i], IsMet(first + i) ? neetDetailName[first + i] : kUnmetNeetName);
+}
+
+void CZukanWindow::RefreshIcons() {
     const int first = (GameManager::GetInstance()->GetZukanPage() - 1) * ENTRY_COUNT;
     for (int i = 0; i < ENTRY_COUNT; ++i) {
         const int t = first + i;
-        const bool met = IsMet(t);
         SetImage(iconSprite[i], neetTextre[t * 4].c_str());
-        iconSprite[i]->setColor(met ? engine::Color3B{} : kSilhouetteColor);
-        SetImage(titleSprite[i], met ? neetDetailName[t] : kUnmetNeetName);
+        iconSprite[i]->setColor(IsMet(t) ? engine::Color3B{} : kSilhouetteColor);
     }
 }
 

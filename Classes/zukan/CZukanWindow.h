@@ -74,8 +74,9 @@ private:
     void moveArrowLeft();
     void moveArrowRight();
 
-    // The NEET tab's pictures and labels of the current page.
+    // The NEET tab's pictures (with their tint) and labels of the current page.
     void RefreshEntries();
+    void RefreshIcons();
     // The sprite whose rectangle selects entry i: the icon on the NEET tab, the label on the diary.
     engine::Sprite* EntrySprite(int i) const;
     bool IsZukanTab() const;
