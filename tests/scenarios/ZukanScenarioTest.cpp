@@ -297,6 +297,36 @@ TEST(Zukan, MetTypesShowTheirPictureNameAndNewMarkUntilViewedAndTheBadgeUntilAll
     EXPECT_FALSE(badgeShown(all, 0));
 }
 
+TEST(Zukan, ATypeDefeatedInTheHouseIsMetInTheEncyclopedia) {
+    // A type 6 NEET (index 5: page 2, entry 0) of 3 life in the house, weapon 0 at level 2 takes
+    // 3. Its arrival window closed 100 s ago, far from withering.
+    const std::string sql = savedGame({{"TYPE_A", 2},
+                                       {"zukanPage", 2},
+                                       {"createStartTime", 1800000000 - 100},
+                                       {"neetNum", 1},
+                                       {"saveNeetNum", 1},
+                                       {"nowNeetType1", 5},
+                                       {"nowNeetLife1", 3}}) +
+                            "INSERT INTO settings VALUES('runAwayTime1', 0.0);";
+    ScenarioResult probe = play(sql, "dump @0\n", 1);
+    ASSERT_TRUE(allWritten(probe));
+    ASSERT_EQ(probe.dumps[0]["neets"].size(), 1u);
+    const json& neet = probe.dumps[0]["neets"][0];
+    const Pt at{neet["x"].get<float>(), neet["y"].get<float>()};
+    ScenarioResult r = play(sql, tap(at) + "wait 1\n" + tap(kBookIcon) + "dump @0\n", 1);
+    ASSERT_TRUE(allWritten(r));
+    const json& d = r.dumps[0];
+    ASSERT_EQ(d["store"]["defeat6"], 1) << "the NEET was not defeated";
+    const json* icon = visibleAt(d, kIcon[0], 100);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ((*icon)["name"], neetPicture(5));
+    EXPECT_EQ((*icon)["color"], kUntinted);
+    EXPECT_EQ(pictureAt(d, kNeetLabel[0], 100), neetName(5));
+    EXPECT_TRUE(shown(d, "UI_zukan_New.png", kNeetNew[0], 101));
+    EXPECT_TRUE(badgeShown(d, 0));
+    for (int i = 1; i < 5; ++i) EXPECT_EQ(visibleAt(d, kIcon[i], 100)->at("color"), kSilhouette) << i;
+}
+
 TEST(Zukan, AMetTypesDetailShowsItsTextsStarsAndAnimatedPicture) {
     // Type 16 (page 4, entry 0): super rare, four stars.
     ScenarioResult r = play(savedGame({{"defeat16", 3}, {"zukanPage", 4}}),
