@@ -14,6 +14,8 @@
 #include "engine/store/SettingsStore.h"
 #include "state/GameManager.h"
 #include "ui/CIconManager.h"
+#include "zukan/CNeetDetail.h"
+#include "zukan/CZukanWindow.h"
 
 namespace pelko {
 namespace {
@@ -62,6 +64,11 @@ void writeSprites(JsonWriter& j, engine::Scene* scene) {
         j.value(s->isFlippedX());
         j.key("additive");
         j.value(s->isAdditive());
+        j.key("color");
+        j.beginArray();
+        const engine::Color3B& c = s->getColor();
+        for (int channel : {c.r, c.g, c.b}) j.value(channel);
+        j.endArray();
         j.endObject();
     }
     j.endArray();
@@ -196,6 +203,40 @@ const char* openWindowName() {
     }
 }
 
+// What the encyclopedia shows, while it is the open window.
+void writeZukan(JsonWriter& j) {
+    const CIconManager* icons = gameMainPtr ? gameMainPtr->GetIconManager() : nullptr;
+    if (icons == nullptr || icons->GetOpenType() != CIconManager::ICON_ZUKAN) return;
+    const auto* zukan = static_cast<const CZukanWindow*>(icons->GetOpenWindow());
+    if (zukan == nullptr) return;
+    GameManager* gm = GameManager::GetInstance();
+    const bool neetTab = gm->GetPageType() == GameManager::ZUKAN;
+    const CNeetDetail* detail = zukan->GetNeetDetail();
+    j.key("zukan");
+    j.beginObject();
+    j.key("tab");
+    j.value(static_cast<int>(gm->GetPageType()));
+    j.key("page");
+    j.value(neetTab ? gm->GetZukanPage() : gm->GetDiaryPage());
+    j.key("view");
+    j.value(!zukan->GetIsListHidden() ? "list" : neetTab ? "detail" : "diary");
+    j.key("detailType");
+    if (detail != nullptr) {
+        j.value(detail->GetNeetType());
+    } else {
+        j.null();
+    }
+    j.key("diaryIndex");
+    if (zukan->GetIsListHidden() && !neetTab) {
+        j.value(zukan->GetDiaryIndex());
+    } else {
+        j.null();
+    }
+    j.key("ending");
+    j.value(zukan->GetIsEnding());
+    j.endObject();
+}
+
 }  // namespace
 
 std::string buildStateDump(const std::vector<std::string>& hostCommands, bool& finite) {
@@ -214,6 +255,7 @@ std::string buildStateDump(const std::vector<std::string>& hostCommands, bool& f
     writeMother(j);
     j.key("window");
     j.value(openWindowName());
+    writeZukan(j);
 
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     j.key("audio");

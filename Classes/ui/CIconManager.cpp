@@ -11,6 +11,7 @@
 #include "ui/CFoodWindow.h"
 #include "ui/CWeaponWindow.h"
 #include "ui/CWindowBase.h"
+#include "zukan/CZukanWindow.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ constexpr const char* kWeaponOn = "UI_common_icon_weapon_on.png";
 constexpr const char* kFoodOff = "UI_common_icon_feed_off.png";
 constexpr const char* kFoodOn = "UI_common_icon_feed_on.png";
 constexpr const char* kZukanOff = "UI_common_icon_book_off.png";
+constexpr const char* kZukanOn = "UI_common_icon_book_on.png";
 
 constexpr int kSeBack = 1;  // "SYS_002.mp3"
 constexpr int kSeOpen = 4;  // "SYS_005.mp3"
@@ -149,8 +151,21 @@ void CIconManager::TouchWeaponIcon(const engine::Rect& rect, const engine::Vec2&
     gm->SetWhiteMoney(false);
 }
 
-// The encyclopedia window is built with the encyclopedia; until then its icon opens nothing.
-void CIconManager::TouchZukanIcon(const engine::Rect& /*rect*/, const engine::Vec2& /*point*/) {}
+// The ending picture does not block this icon: it is the encyclopedia's own, and while it shows
+// the encyclopedia is the open window, so the icon does nothing anyway.
+void CIconManager::TouchZukanIcon(const engine::Rect& rect, const engine::Vec2& point) {
+    if (!rect.containsPoint(point) || openType == ICON_ZUKAN || touchType != ICON_ZUKAN) return;
+    SetLargeIconImages(kWeaponOff, kFoodOff, kZukanOn);
+    PlaySe(kSeOpen);
+    if (isOpenWindow) {
+        CloseSubWindow();
+        DeleteWindow();
+    }
+    window = new CZukanWindow();
+    openType = ICON_ZUKAN;
+    isScale[ICON_ZUKAN] = true;
+    OpenWindow();
+}
 
 // The options window is built with the host work; until then its icon opens nothing.
 void CIconManager::TouchOptionIcon(const engine::Rect& /*rect*/, const engine::Vec2& /*point*/) {}
@@ -194,6 +209,10 @@ void CIconManager::CloseSubWindow() {
         case ICON_WEAPON:
             if (auto* weapon = static_cast<CWeaponWindow*>(window); weapon->GetIsEquipWindow())
                 weapon->DeleteEquipWindow();
+            break;
+        case ICON_ZUKAN:
+            if (auto* zukan = static_cast<CZukanWindow*>(window); zukan->GetIsCreateNeetDetail())
+                zukan->DeleteDetail();
             break;
         default:
             break;

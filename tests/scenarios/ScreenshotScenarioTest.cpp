@@ -139,7 +139,14 @@ std::optional<Rgba> expectedAt(const json& sprites, int i, float x, float y) {
     const bool inMargin =
         std::abs(x - b.cx) >= b.hw * (1 - 2 * kMargin) || std::abs(y - b.cy) >= b.hh * (1 - 2 * kMargin);
     if (!inMargin) return std::nullopt;
-    const Rgba c = found->second;
+    Rgba c = found->second;
+    // A tint multiplies the picture's colour.
+    if (s.contains("color")) {
+        auto tint = [&](int fill, int channel) {
+            return static_cast<int>(std::lround(fill * s["color"][channel].get<int>() / 255.0));
+        };
+        c = {tint(c.r, 0), tint(c.g, 1), tint(c.b, 2), c.a};
+    }
     const float alpha = (c.a / 255.0f) * (s["opacity"].get<int>() / 255.0f);
     if (alpha >= 1.0f) return Rgba{c.r, c.g, c.b, 255};
     const int under = topmostAt(sprites, x, y, i);
@@ -217,7 +224,8 @@ void writeStore(const std::string& dir, const std::string& sql) {
 }
 
 // Past the tutorial with some experience and drink being served (opened as the clock starts,
-// so nobody has arrived yet), and two waters chosen last time.
+// so nobody has arrived yet), and two waters chosen last time; one NEET type met and one diary
+// entry unlocked.
 std::string savedGame() {
     const std::map<std::string, long long> keys = {
         {"save", 1},
@@ -244,6 +252,8 @@ std::string savedGame() {
         {"createTimeMax", 3600},
         {"saveTime", 1800000000},
         {"neetNum", 0},
+        {"defeat2", 1},
+        {"diaryNum", 1},
     };
     std::string sql;
     for (const auto& [k, v] : keys)
@@ -267,8 +277,13 @@ const json* only(const json& d, const std::string& name) {
     return found;
 }
 
-enum Shot { HOUSE, FOOD, QUANTITY, WEAPON, PANEL, SHOTS };
-const char* kShotNames[SHOTS] = {"house", "food", "quantity", "weapon", "panel"};
+enum Shot { HOUSE, FOOD, QUANTITY, WEAPON, PANEL, ZUKAN, NEET_DETAIL, DIARY, SHOTS };
+const char* kShotNames[SHOTS] = {"house", "food", "quantity", "weapon", "panel", "zukan", "detail", "diary"};
+// The encyclopedia's controls stand where the window puts them: the book icon, the met type's
+// picture (page 1, entry 1), the diary tab and the first diary entry.
+const char* const kBookIcon = "tap 480 181\n";
+const char* const kMetEntry = "tap 316 712\n";
+const char* const kDiaryEntry = "tap 65.5 718\ntap 356 788\n";
 
 struct Shots {
     std::string error;
@@ -317,7 +332,8 @@ Shots take() {
     if (!water || !button) return out.error = "no water row or no equip button", out;
 
     std::string script;
-    const std::string steps[SHOTS] = {"", tap(*food), tap(*water), tap(*weapon), tap(*button)};
+    const std::string steps[SHOTS] = {"",           tap(*food), tap(*water), tap(*weapon),
+                                      tap(*button), kBookIcon,  kMetEntry,   kDiaryEntry};
     // Let the help text's first blink pass, so the list is seen as a player mostly sees it.
     for (int i = 0; i < SHOTS; ++i) {
         const std::string png = (dir / (std::string(kShotNames[i]) + ".png")).string();
@@ -434,6 +450,53 @@ TEST_F(Screenshot, TheUpgradePanelOfTheFirstWeapon) {
          "UI_weapon_tab_button01_off.png", "UI_common_tab_button_off.png", "UI_weapon_star01.png",
          "UI_weapon_star02.png", "UI_common_list_selected.png", "UI_weapon_tab01.png"});
     EXPECT_TRUE(samplesOf(*dump_, *pic_, "UI_weapon_helptext.png").empty()) << "no help text under a panel";
+}
+
+// The encyclopedia covers the house, the HUD bar and the options icon with its own background.
+void expectZukanCovers(const json& dump, const Picture& pic) {
+    for (const char* covered : {"BG01.png", "UI_common_BG02.png", "UI_common_icon_config.png"})
+        EXPECT_TRUE(samplesOf(dump, pic, covered).empty()) << covered << " shows through the window";
+    expectShown(
+        dump, pic,
+        {"UI_zukan_BG01.png", "UI_zukan_tab01.png", "UI_zukan_tab02.png", "UI_common_list_selected.png",
+         "UI_common_button01.png", "UI_common_icon_book_on.png", "UI_common_icon_weapon_off.png"});
+}
+
+TEST_F(Screenshot, TheEncyclopediaListWithAMetTypeAmongSilhouettes) {
+    look(ZUKAN);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ((*dump_)["window"], "zukan");
+    expectZukanCovers(*dump_, *pic_);
+    // The silhouettes' colour is their picture's fill darkened by the tint (the withered type's
+    // picture is left out: its transparent border reaches past the sampled corners).
+    expectShown(*dump_, *pic_,
+                {"UI_zukan_neetBG01.png", "Cha_neet_02_01.png", "Cha_neet_03_01.png", "Cha_neet_05_01.png",
+                 "UI_zukan_neet_text00_1.png", "UI_zukan_neet_text02_1.png", "UI_zukan_New.png",
+                 "UI_zukan_New01.png", "UI_zukan_New02.png", "UI_zukan_pagemark.png", "UI_common_bl01.png"});
+    EXPECT_TRUE(samplesOf(*dump_, *pic_, "UI_zukan_neet_button01_off.png").empty())
+        << "no back button on the list";
+}
+
+TEST_F(Screenshot, TheDetailOfTheMetType) {
+    look(NEET_DETAIL);
+    if (HasFatalFailure()) return;
+    expectZukanCovers(*dump_, *pic_);
+    expectShown(*dump_, *pic_,
+                {"UI_zukan_neetBG02.png", "Cha_neet_02_01.png", "UI_zukan_neet_text02_1.png",
+                 "UI_zukan_neet_text02_2.png", "UI_zukan_neet_text02_3.png", "UI_weapon_star01.png",
+                 "UI_weapon_star02.png", "UI_common_bl01.png", "UI_zukan_neet_button01_off.png"});
+    for (const char* gone : {"UI_zukan_neet_text00_1.png", "UI_zukan_New.png", "UI_zukan_pagemark.png"})
+        EXPECT_TRUE(samplesOf(*dump_, *pic_, gone).empty()) << gone << " shows under the detail";
+}
+
+TEST_F(Screenshot, TheFirstDiaryEntry) {
+    look(DIARY);
+    if (HasFatalFailure()) return;
+    expectZukanCovers(*dump_, *pic_);
+    expectShown(*dump_, *pic_,
+                {"UI_zukan_nikkiBG02.png", "UI_zukan_nikki_text01.png", "UI_zukan_nikki_button01_off.png"});
+    for (const char* gone : {"Cha_neet_02_01.png", "UI_zukan_neet_text02_2.png", "UI_zukan_nikki_name01.png"})
+        EXPECT_TRUE(samplesOf(*dump_, *pic_, gone).empty()) << gone << " shows over the diary";
 }
 
 }  // namespace
