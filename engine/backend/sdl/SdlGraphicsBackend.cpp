@@ -10,6 +10,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "engine/backend/null/TextRaster.h"
 #include "engine/backend/sdl/SdlStats.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
@@ -438,14 +439,14 @@ void SdlGraphicsBackend::setWindowSize(int width, int height) {
     syncViewFrameSize();
 }
 
-size_t SdlGraphicsBackend::drawWindow(const std::vector<DrawCommand>& commands) {
+size_t SdlGraphicsBackend::drawWindow(const std::vector<DrawCommand>& commands, bool stats) {
     SDL_SetRenderTarget(impl_->renderer, impl_->frameTarget);
     int outW = width_, outH = height_;
     if (impl_->window) SDL_GetRendererOutputSize(impl_->renderer, &outW, &outH);
     syncViewFrameSize();
     impl_->clear();
     size_t drawn = impl_->draw(commands, windowPlacement(width_, height_, outW));
-    if (displayStats_) sdl::drawStats(impl_->renderer, outH, impl_->frameRate.fps(), drawn);
+    if (stats && displayStats_) sdl::drawStats(impl_->renderer, outH, impl_->frameRate.fps(), drawn);
     return drawn;
 }
 
@@ -476,6 +477,43 @@ bool SdlGraphicsBackend::readFrame(ImageData& out) {
     bool ok = readPixels(impl_->renderer, outW, outH, out);
     SDL_RenderPresent(impl_->renderer);
     return ok;
+}
+
+bool SdlGraphicsBackend::readViewFrame(ImageData& out) {
+    // Drawn again without the statistics display: a capture is of the game, not of the overlay.
+    drawWindow(lastCommands_, false);
+    int outW = width_, outH = height_;
+    if (impl_->window) SDL_GetRendererOutputSize(impl_->renderer, &outW, &outH);
+    bool ok = readPixels(impl_->renderer, outW, outH, out);
+    if (impl_->window) {
+        // The window shows the frame again as drawFrame left it.
+        drawWindow(lastCommands_);
+        SDL_RenderPresent(impl_->renderer);
+    }
+    return ok;
+}
+
+bool SdlGraphicsBackend::saveJpeg(const ImageData& image, const std::string& path) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+        log(kTag, "cannot save %s: no picture", path.c_str());
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
+                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        log(kTag, "cannot save %s: %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    bool ok = IMG_SaveJPG(s, path.c_str(), 90) == 0;
+    if (!ok) log(kTag, "cannot save %s: %s", path.c_str(), IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+bool SdlGraphicsBackend::renderText(const std::string& fontPath, int pixelSize, const std::string& text,
+                                    ImageData& out) {
+    return rasterizeText(fontPath, pixelSize, text, true, out);
 }
 
 bool SdlGraphicsBackend::renderToImage(const std::vector<DrawCommand>& commands, ImageData& out) {
