@@ -656,6 +656,8 @@ void SdlGraphicsBackend::handleEvent(const SDL_Event& e) {
                     dispatcher->keyReleased(KeyCode::KEY_BACK);
                 else if (!e.key.repeat)
                     dispatcher->keyPressed(KeyCode::KEY_BACK);
+            } else if (e.key.keysym.sym == SDLK_F12 && e.type == SDL_KEYUP) {
+                dispatcher->keyReleased(KeyCode::KEY_F12);
             }
             break;
         default:
