@@ -178,6 +178,14 @@ struct SdlGraphicsBackend::Impl {
         float w = static_cast<float>(sx * src.w), h = static_cast<float>(sy * src.h);
         float cx = (v[0].position.x + v[2].position.x) / 2, cy = (v[0].position.y + v[2].position.y) / 2;
         SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+        // Edges a float error away from a whole pixel go to it: abutting pieces (a nine-slice)
+        // would otherwise leave a pixel's gap between them.
+        auto snap = [](float v) {
+            float r = std::round(v);
+            return std::abs(v - r) < 1e-3f ? r : v;
+        };
+        float x0 = snap(dst.x), x1 = snap(dst.x + dst.w), y0 = snap(dst.y), y1 = snap(dst.y + dst.h);
+        dst = SDL_FRect{x0, y0, x1 - x0, y1 - y0};
 
         SDL_SetTextureColorMod(texture, v[0].color.r, v[0].color.g, v[0].color.b);
         SDL_SetTextureAlphaMod(texture, v[0].color.a);
