@@ -155,6 +155,16 @@ TEST_F(FeedTest, A404WithoutBodyLogsOnlyTheStatus) {
     EXPECT_FALSE(delegate_.success);
 }
 
+TEST_F(FeedTest, NoResponseAtAllFails) {
+    controller_->receivedNotificationResponce(nullptr, nullptr);
+    EXPECT_TRUE(log_.hasLine("response is NULL"));
+    controller_->setDelegate(&delegate_);
+    controller_->receivedNotificationResponce(nullptr, nullptr);
+    EXPECT_EQ(delegate_.calls, 1);
+    EXPECT_FALSE(delegate_.success);
+    EXPECT_FALSE(delegate_.hadList);
+}
+
 TEST_F(FeedTest, NetworkSwitchedOffSendsNothingAndFails) {
     network_ = false;
     controller_->setDelegate(&delegate_);

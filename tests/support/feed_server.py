@@ -57,6 +57,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             time.sleep(30)
         elif case == "loop":
             self.reply(302, "", [("Location", self.path)])
+        elif case == "downgrade":
+            self.reply(302, "", [("Location", "http://127.0.0.1:1/one" + FEED)])
         elif case == "redirect":
             self.reply(302, "", [("Location", "/one" + FEED)])
         elif case.startswith("echo-"):

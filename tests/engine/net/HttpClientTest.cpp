@@ -95,6 +95,24 @@ TEST_F(HttpClientTest, FailedTransfersHaveNoStatusNoBodyAndAReason) {
     EXPECT_EQ(answered, 5);
 }
 
+TEST_F(HttpClientTest, HttpsNeverRedirectsToPlainHttp) {
+    pelko_test::LoopbackServer tls(true);
+    ASSERT_EQ(tls.error(), "");
+    HttpClient::getInstance()->setSSLVerification(tls.caFile());
+    std::string error;
+    bool answered = false;
+    get(tls.address("downgrade"), nullptr, [&](HttpResponse* r) {
+        answered = true;
+        EXPECT_FALSE(r->isSucceed());
+        error = r->getErrorBuffer();
+    });
+    pump([&] { return answered; });
+    ASSERT_TRUE(answered);
+    // Refused before any connection is tried (nothing listens on port 1 anyway).
+    EXPECT_NE(error.find("rotocol \"http\""), std::string::npos) << error;
+    EXPECT_EQ(tls.requests().size(), 1u);
+}
+
 TEST_F(HttpClientTest, NoCallbackOnceOnlyTheRequestHoldsItsNode) {
     ASSERT_EQ(server_.error(), "");
     auto* kept = engine::Node::create();
