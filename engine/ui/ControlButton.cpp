@@ -86,14 +86,12 @@ Scale9Sprite* ControlButton::getBackgroundSprite() const {
 void ControlButton::setHighlighted(bool on) {
     if (on == highlighted_) return;
     highlighted_ = on;
-    if (zoomOnTouchDown_) {
-        if (on) {
-            baseScaleX_ = getScaleX();
-            baseScaleY_ = getScaleY();
-            setScale(baseScaleX_ * kZoomScale, baseScaleY_ * kZoomScale);
-        } else {
-            setScale(baseScaleX_, baseScaleY_);
-        }
+    if (on) {
+        baseScaleX_ = getScaleX();
+        baseScaleY_ = getScaleY();
+        if (zoomOnTouchDown_) setScale(baseScaleX_ * kZoomScale, baseScaleY_ * kZoomScale);
+    } else if (zoomOnTouchDown_) {
+        setScale(baseScaleX_, baseScaleY_);
     }
     needsLayout();
 }
@@ -101,11 +99,9 @@ void ControlButton::setHighlighted(bool on) {
 bool ControlButton::hit(const Vec2& worldPoint) const {
     // The button's own rectangle, whatever its zoom: the zoom follows the finger, not the reverse.
     Vec2 p = getParent() ? getParent()->convertToNodeSpace(worldPoint) : worldPoint;
-    float w = preferredSize_.width * baseScaleX_, h = preferredSize_.height * baseScaleY_;
-    if (!highlighted_) {
-        w = preferredSize_.width * getScaleX();
-        h = preferredSize_.height * getScaleY();
-    }
+    float sx = highlighted_ ? baseScaleX_ : getScaleX(), sy = highlighted_ ? baseScaleY_ : getScaleY();
+    const Size& size = getContentSize();
+    float w = size.width * sx, h = size.height * sy;
     Rect r(getPositionX() - w * anchor_.x, getPositionY() - h * anchor_.y, w, h);
     return r.containsPoint(p);
 }
