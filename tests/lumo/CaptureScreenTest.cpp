@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 
+#include "../support/MesaLeakSuppressions.h"
 #include "../support/Xvfb.h"
 #include "LumoEngine.h"
 #include "LumoTestSupport.h"
