@@ -4,7 +4,7 @@
 
 #include "engine/assets/Image.h"
 #include "LumoEngine.h"
-#include "LumoTestSupport.h"
+#include "FrameworkTestSupport.h"
 #include "engine/backend/null/NullGraphics.h"
 #include "engine/backend/sdl/SdlGraphicsBackend.h"
 #include "engine/core/Scene.h"

@@ -8,7 +8,7 @@
 #include "../support/MesaLeakSuppressions.h"
 #include "../support/Xvfb.h"
 #include "LumoEngine.h"
-#include "LumoTestSupport.h"
+#include "FrameworkTestSupport.h"
 #include "engine/backend/null/NullGraphics.h"
 #include "engine/backend/sdl/SdlGraphicsBackend.h"
 #include "engine/core/Scene.h"

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "../support/LoopbackServer.h"
-#include "LumoTestSupport.h"
+#include "FrameworkTestSupport.h"
 #include "engine/core/Ref.h"
 #include "engine/host/HostBridge.h"
 #include "engine/net/HttpClient.h"
