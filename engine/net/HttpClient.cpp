@@ -66,6 +66,8 @@ HttpClient::~HttpClient() {
     if (worker_.joinable()) worker_.join();
     for (auto& job : shared_->queue) job->request->release();
     shared_->queue.clear();
+    // Balances the constructor's init; the worker that used curl is gone.
+    curl_global_cleanup();
 }
 
 void HttpClient::send(HttpRequest* request) {
