@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -209,6 +210,20 @@ TEST(CaptureScreenTest, AWindowIsCapturedWholeWithItsSideBands) {
     for (int y = 680; y < 720; ++y)
         for (int x = 0; x < 40; ++x) lit += at(png, x, y) == Px{0, 0, 0} ? 0 : 1;
     EXPECT_EQ(lit, 0) << "no statistics in a capture";
+
+    // F12, the desktop's screenshot key, arrives as its own key; other keys stay unnamed.
+    std::vector<engine::KeyCode> released;
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [&](engine::KeyCode k, engine::Event*) { released.push_back(k); };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keys, 1);
+    for (SDL_Keycode sym : {SDLK_F12, SDLK_F11}) {
+        SDL_Event e{};
+        e.type = SDL_KEYUP;
+        e.key.keysym.sym = sym;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    engine::Director::getInstance()->getBackend()->pollEvents();
+    EXPECT_EQ(released, std::vector<engine::KeyCode>{engine::KeyCode::KEY_F12});
 }
 
 }  // namespace
