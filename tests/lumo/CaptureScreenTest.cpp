@@ -13,6 +13,7 @@
 #include "engine/backend/null/NullGraphics.h"
 #include "engine/backend/sdl/SdlGraphicsBackend.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/ControlButton.h"
 #include "lumo/Util.h"
 
 namespace {
@@ -189,6 +190,11 @@ TEST(CaptureScreenTest, AWindowIsCapturedWholeWithItsSideBands) {
     // The statistics display is drawn in the window but is no part of a capture.
     engine::Director::getInstance()->setDisplayStats(true);
     runTwoColourScene(Color4B{255, 0, 0, 255});
+    // A text button low on the screen: its label must show in the window too.
+    ASSERT_TRUE(engine.packLoaded());
+    engine::ControlButton* button = lumo::Util::createButtonWithString("MWMW", 64, 400, 160);
+    button->setPosition(320, 300);
+    engine::Director::getInstance()->getRunningScene()->addChild(button);
     engine::Director::getInstance()->mainLoop(1.0f / 60);
     Captured captured;
     lumo::Util::captureScreen(captured.callback(), "window.png");
@@ -198,6 +204,10 @@ TEST(CaptureScreenTest, AWindowIsCapturedWholeWithItsSideBands) {
     ASSERT_TRUE(captured.ok);
     engine::ImageData png;
     ASSERT_TRUE(engine.backend()->decodeImage(captured.path, png));
+    // For a person to look at.
+    std::filesystem::create_directories(PELKO_BINARY_DIR "/lumo-shots");
+    std::filesystem::copy_file(captured.path, PELKO_BINARY_DIR "/lumo-shots/window-capture.png",
+                               std::filesystem::copy_options::overwrite_existing);
     ASSERT_EQ(png.width, 500);
     ASSERT_EQ(png.height, 720);
     // 720 / 1136 scale: the design is 405.6 pixels wide, centred; bands of 47 on each side.
@@ -205,6 +215,19 @@ TEST(CaptureScreenTest, AWindowIsCapturedWholeWithItsSideBands) {
     EXPECT_EQ(at(png, 480, 700), (Px{0, 0, 0}));
     EXPECT_EQ(at(png, 250, 100), (Px{255, 0, 0})) << "upright: the top half is at the top";
     EXPECT_EQ(at(png, 250, 650), (Px{0, 0, 255}));
+    // The label's grey glyphs over the button's colour, where the button lands in the window:
+    // design (120 … 520, 220 … 380) at 720 / 1136 scale, centred.
+    float scale = 720.0f / 1136, left = (500 - 640 * scale) / 2;
+    int glyph = 0, face = 0;
+    for (int y = static_cast<int>(720 - 380 * scale) + 2; y < 720 - 220 * scale - 2; ++y) {
+        for (int x = static_cast<int>(left + 120 * scale) + 2; x < left + 520 * scale - 2; ++x) {
+            Px p = at(png, x, y);
+            glyph += std::abs(p.r - 100) <= 3 && std::abs(p.g - 100) <= 3 && std::abs(p.b - 100) <= 3;
+            face += p == Px{0xd7, 0xcc, 0xc8};
+        }
+    }
+    EXPECT_GT(glyph, 200) << "the label is drawn in the window";
+    EXPECT_GT(face, 2000);
     // The statistics' text would be white in the band at the bottom left.
     int lit = 0;
     for (int y = 680; y < 720; ++y)
