@@ -12,6 +12,9 @@ DesktopHost::DesktopHost() {
                commands_.push_back(command ? *command : std::string());
                return std::monostate{};
            });
+    // A desktop may always use the network (the feed asks).
+    define("jp/co/vandu/pelko/UtilImpl", "isEnableUseNetwork", "()Z",
+           [](const std::vector<engine::HostValue>&) -> engine::HostValue { return true; });
 }
 
 std::vector<std::string> DesktopHost::takeCommands() {

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,8 +23,11 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
 #include "engine/store/SettingsStore.h"
 #include "jni/Exports.h"
+#include "lumo/NotificationController.h"
+#include "lumo/Util.h"
 
 #ifdef PELKO_HAVE_SDL
 #include "engine/backend/sdl/SdlAudioBackend.h"
@@ -118,6 +122,25 @@ bool parseArguments(const std::vector<std::string>& args, HarnessOptions& out, s
             }
             out.windowWidth = static_cast<int>(w);
             out.windowHeight = static_cast<int>(h);
+        } else if (a == "--fetch-feed") {
+            out.fetchFeed = true;
+        } else if (a == "--feed-server") {
+            if (!next(v)) return false;
+            size_t scheme = v.find("://");
+            std::string s = scheme == std::string::npos ? "" : v.substr(0, scheme);
+            if ((s != "http" && s != "https") || v.size() == scheme + 3) {
+                error = "--feed-server takes an http:// or https:// address, not '" + v + "'";
+                return false;
+            }
+            out.feedServer = v;
+        } else if (a == "--feed-ca") {
+            if (!next(v)) return false;
+            std::ifstream probe(v);
+            if (v.empty() || !probe) {
+                error = "--feed-ca needs a readable certificate file, not '" + v + "'";
+                return false;
+            }
+            out.feedCa = v;
         } else {
             error = "unknown argument '" + a + "'";
             return false;
@@ -139,6 +162,8 @@ private:
     bool execute(const ScriptCommand& c);
     void writeDump(const std::string& path);
     void screenshot(const std::string& path);
+    void capture(const std::string& path);
+    void listenForScreenshotKey();
     void interactive();
     // A window that SDL could only open off-screen (no display): nobody would see it.
     bool offscreenWindow() const;
@@ -151,6 +176,7 @@ private:
     DesktopHost host_;
     engine::Application* app_ = nullptr;
     int status_ = 0;
+    std::vector<std::string> pendingCaptures_;
     std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
 };
 
@@ -207,6 +233,45 @@ void Run::screenshot(const std::string& path) {
     engine::savePNG(image, path);
 }
 
+void Run::capture(const std::string& path) {
+    // Relative to where the run started, as dump and screenshot files are.
+    std::string file = fs::absolute(path).string();
+    pendingCaptures_.push_back(file);
+    lumo::Util::captureScreen(
+        [this, file](bool ok, const std::string&) {
+            std::erase(pendingCaptures_, file);
+            if (!ok) {
+                std::fprintf(stderr, "pelko: capture %s not written\n", file.c_str());
+                status_ = 1;
+            }
+        },
+        file);
+}
+
+void Run::listenForScreenshotKey() {
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [](engine::KeyCode key, engine::Event*) {
+        if (key != engine::KeyCode::KEY_F12) return;
+        char stamp[32] = "screenshot";
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "screenshot-%Y%m%d-%H%M%S", &local);
+        std::string folder = engine::FileUtils::getInstance()->getWritablePath();
+        std::string name = std::string(stamp) + ".png";
+        for (int n = 2; fs::exists(folder + name); ++n) name = std::string(stamp) + "-" + std::to_string(n) + ".png";
+        lumo::Util::captureScreen(
+            [](bool ok, const std::string& file) {
+                if (ok)
+                    engine::log("desktop", "screenshot saved to %s", file.c_str());
+                else
+                    engine::log("desktop", "screenshot not saved (%s)", file.empty() ? "no frame" : file.c_str());
+            },
+            name);
+    };
+    // Before the scenes' own listeners, and kept when a scene is replaced.
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keys, -1000);
+}
+
 bool Run::execute(const ScriptCommand& c) {
     using K = ScriptCommand::Kind;
     engine::Director* d = engine::Director::getInstance();
@@ -235,6 +300,7 @@ bool Run::execute(const ScriptCommand& c) {
         case K::Host: Java_jp_co_vandu_pelko_LumoMainActivity_QivCallC(nullptr, nullptr, static_cast<int>(c.count)); break;
         case K::Dump: writeDump(c.path); break;
         case K::Screenshot: screenshot(c.path); break;
+        case K::Capture: capture(c.path); break;
         case K::Kill:
             std::fflush(nullptr);
             std::raise(SIGKILL);
@@ -293,7 +359,9 @@ int Run::start() {
     engine::TextureCache::getInstance()->setLoadDelayFrames(opt_.loadDelay.value_or(headless_ ? 1 : 0));
 
     bool wantsPictures = !opt_.screenshot.empty();
-    for (const auto& c : commands) wantsPictures = wantsPictures || c.kind == ScriptCommand::Kind::Screenshot;
+    for (const auto& c : commands)
+        wantsPictures = wantsPictures || c.kind == ScriptCommand::Kind::Screenshot ||
+                        c.kind == ScriptCommand::Kind::Capture;
 #ifdef PELKO_HAVE_SDL
     if (!headless_) {
         engine::SdlGraphicsBackend::WindowOptions window;
@@ -317,9 +385,13 @@ int Run::start() {
     engine::AudioEngine::getInstance()->setBackend(audio_.get());
     engine::HostBridge::set(&host_);
 
+    if (!opt_.feedServer.empty()) lumo::NotificationController::setServerAddress(opt_.feedServer);
+    if (!opt_.feedCa.empty()) engine::HttpClient::getInstance()->setSSLVerification(opt_.feedCa);
+
     pelko_android_app_init(nullptr, nullptr);
     app_ = engine::Application::getInstance();
     app_->applicationDidFinishLaunching();
+    if (!headless_) listenForScreenshotKey();
 
     bool endedItself = false;
     for (const auto& c : commands) {
@@ -343,6 +415,11 @@ int Run::start() {
         endedItself = ended();
     }
     if (!opt_.screenshot.empty()) screenshot(opt_.screenshot);
+    for (const std::string& file : pendingCaptures_) {
+        std::fprintf(stderr, "pelko: capture %s never ran: no frame was drawn after it, or a later capture replaced it\n",
+                     file.c_str());
+        status_ = 1;
+    }
     if (endedItself) {
         if (!opt_.dump.empty()) writeDump(opt_.dump);
     } else {
@@ -352,6 +429,7 @@ int Run::start() {
     }
 
     delete app_;
+    engine::HttpClient::destroyInstance();
     engine::Director::getInstance()->purge();
     engine::SettingsStore::destroyInstance();
     engine::HostBridge::set(nullptr);
@@ -365,6 +443,7 @@ int Run::start() {
 }  // namespace
 
 int runHarness(const HarnessOptions& options) {
+    if (options.fetchFeed) return runFetchFeed(options);
     Run run(options);
     return run.start();
 }

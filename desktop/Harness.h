@@ -22,6 +22,9 @@ struct HarnessOptions {
     std::string dump;
     int windowWidth = 405;
     int windowHeight = 720;
+    std::string feedServer;  // empty: the controller's default
+    std::string feedCa;      // an extra certificate authority for HTTPS
+    bool fetchFeed = false;
 };
 
 // False with a one-line message on bad arguments.
@@ -46,5 +49,9 @@ private:
 
 // Runs the app as the options say; returns the process's exit status.
 int runHarness(const HarnessOptions& options);
+
+// --fetch-feed: one fetch of the announcement feed, each entry printed to standard output as
+// caption, url and app id separated by tabs; 0 on success (also with no entries), 1 on a failure.
+int runFetchFeed(const HarnessOptions& options);
 
 }  // namespace pelko

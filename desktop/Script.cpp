@@ -91,6 +91,10 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
             if (!args(1)) return fail("expected: " + cmd + " FILE");
             c.path = w[1];
             c.kind = cmd == "dump" ? K::Dump : K::Screenshot;
+        } else if (cmd == "capture") {
+            if (!args(1)) return fail("expected: capture FILE");
+            c.path = w[1];
+            c.kind = K::Capture;
         } else {
             return fail("unknown command");
         }

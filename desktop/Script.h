@@ -10,14 +10,14 @@ namespace pelko {
 struct ScriptCommand {
     enum class Kind {
         Frames, Wait, Tap, Down, Move, Up, Back, Background, Foreground, Advance, Host, Dump,
-        Screenshot, Kill, Quit
+        Screenshot, Kill, Quit, Capture
     };
     Kind kind = Kind::Frames;
     int line = 0;
     int64_t count = 0;         // frames, or the host code
     int64_t microseconds = 0;  // wait, advance
     float x = 0, y = 0;        // touches, in design points
-    std::string path;          // dump, screenshot
+    std::string path;          // dump, screenshot, capture
 };
 
 // Parses a whole script. On a bad line returns false with "line N: <text>: <reason>".

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core lame vorbis-tools
   xvfb xauth
+  python3 openssl
 )
 
 missing=()

@@ -1,9 +1,12 @@
 #include "engine/assets/Image.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <vector>
 #include <zlib.h>
 
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -25,9 +28,7 @@ void chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
     put32(out, static_cast<uint32_t>(crc));
 }
 
-}  // namespace
-
-bool savePNG(const ImageData& image, const std::string& path) {
+bool writePNG(const ImageData& image, const std::string& path, bool alpha) {
     const size_t w = static_cast<size_t>(image.width), h = static_cast<size_t>(image.height);
     if (w == 0 || h == 0 || image.rgba.size() != w * h * 4) {
         log("image", "cannot save %s: no picture", path.c_str());
@@ -37,7 +38,12 @@ bool savePNG(const ImageData& image, const std::string& path) {
     raw.reserve((w * 4 + 1) * h);
     for (size_t y = 0; y < h; ++y) {
         raw.push_back(0);  // filter: none
-        raw.insert(raw.end(), image.rgba.begin() + y * w * 4, image.rgba.begin() + (y + 1) * w * 4);
+        if (alpha) {
+            raw.insert(raw.end(), image.rgba.begin() + y * w * 4, image.rgba.begin() + (y + 1) * w * 4);
+        } else {
+            for (size_t x = 0; x < w; ++x)
+                raw.insert(raw.end(), image.rgba.begin() + (y * w + x) * 4, image.rgba.begin() + (y * w + x) * 4 + 3);
+        }
     }
     uLongf zsize = compressBound(static_cast<uLong>(raw.size()));
     std::vector<uint8_t> z(zsize);
@@ -51,7 +57,8 @@ bool savePNG(const ImageData& image, const std::string& path) {
     std::vector<uint8_t> ihdr;
     put32(ihdr, static_cast<uint32_t>(w));
     put32(ihdr, static_cast<uint32_t>(h));
-    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA
+    // 8-bit RGBA (colour type 6) or RGB (2)
+    ihdr.insert(ihdr.end(), {8, static_cast<uint8_t>(alpha ? 6 : 2), 0, 0, 0});
     chunk(out, "IHDR", ihdr);
     chunk(out, "IDAT", z);
     chunk(out, "IEND", {});
@@ -65,6 +72,41 @@ bool savePNG(const ImageData& image, const std::string& path) {
     ok = (std::fclose(f) == 0) && ok;
     if (!ok) log("image", "cannot save %s: write failed", path.c_str());
     return ok;
+}
+
+}  // namespace
+
+bool savePNG(const ImageData& image, const std::string& path) { return writePNG(image, path, true); }
+
+bool savePNGWithoutAlpha(const ImageData& image, const std::string& path) { return writePNG(image, path, false); }
+
+bool Image::initWithRawData(const uint8_t* data, size_t length, int width, int height, int bitsPerComponent,
+                            bool /*premultipliedAlpha*/) {
+    if (!data || width <= 0 || height <= 0 || bitsPerComponent != 8 ||
+        length != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        log("image", "raw picture of %d x %d, %d bits, %zu bytes rejected", width, height, bitsPerComponent, length);
+        return false;
+    }
+    image_.width = width;
+    image_.height = height;
+    image_.rgba.assign(data, data + length);
+    return true;
+}
+
+bool Image::saveToFile(const std::string& path, bool isToRGB) const {
+    std::string ext;
+    size_t dot = path.find_last_of('.');
+    if (dot != std::string::npos && path.find('/', dot) == std::string::npos) ext = path.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (ext == "png") return isToRGB ? savePNGWithoutAlpha(image_, path) : savePNG(image_, path);
+    if (ext == "jpg" || ext == "jpeg") {
+        GraphicsBackend* backend = Director::getInstance()->getBackend();
+        if (backend && backend->saveJpeg(image_, path)) return true;
+        log("image", "cannot save %s as JPEG", path.c_str());
+        return false;
+    }
+    log("image", "cannot save %s: the name does not say PNG or JPEG", path.c_str());
+    return false;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TextureCache.h"
+#include "engine/core/CustomCommand.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 
@@ -104,11 +105,45 @@ void Director::mainLoop(float dt) {
     }
     collectDrawCommands(running_, lastCommands_);
     if (backend_) backend_->drawFrame(lastCommands_);
+    std::vector<CustomCommand*> custom;
+    custom.swap(customCommands_);
+    std::stable_sort(custom.begin(), custom.end(), [](const CustomCommand* a, const CustomCommand* b) {
+        return a->getGlobalZOrder() < b->getGlobalZOrder();
+    });
+    for (CustomCommand* c : custom)
+        if (c->func) c->func();
     std::vector<std::function<void()>> after;
     after.swap(afterDraw_);
     for (auto& fn : after) fn();
     AutoreleasePool::getInstance().drain();
     ++frames_;
+}
+
+void Director::addCommand(CustomCommand* command) {
+    if (!command) return;
+    if (std::find(customCommands_.begin(), customCommands_.end(), command) == customCommands_.end())
+        customCommands_.push_back(command);
+}
+
+bool Director::readPixels(int x, int y, int w, int h, uint8_t* out) {
+    ImageData frame;
+    if (!out || w < 0 || h < 0 || !backend_ || !backend_->readViewFrame(frame)) return false;
+    for (int row = 0; row < h; ++row) {
+        // GL rows count from the bottom; the backend's from the top.
+        int fy = frame.height - 1 - (y + row);
+        if (fy < 0 || fy >= frame.height) continue;
+        for (int col = 0; col < w; ++col) {
+            int fx = x + col;
+            if (fx < 0 || fx >= frame.width) continue;
+            const uint8_t* src = frame.rgba.data() + (static_cast<size_t>(fy) * frame.width + fx) * 4;
+            uint8_t* dst = out + (static_cast<size_t>(row) * w + col) * 4;
+            dst[0] = src[0];
+            dst[1] = src[1];
+            dst[2] = src[2];
+            dst[3] = src[3];
+        }
+    }
+    return true;
 }
 
 bool Director::renderToImage(ImageData& out) {
@@ -134,6 +169,7 @@ void Director::purge() {
     // Nodes kept outside the scene may still be scheduled; the last commands point at freed nodes.
     scheduler_.unscheduleAll();
     afterDraw_.clear();
+    customCommands_.clear();
     lastCommands_.clear();
     AutoreleasePool::getInstance().drain();
     TextureCache::getInstance()->waitForWorker();

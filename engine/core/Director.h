@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 namespace engine {
 
+class CustomCommand;
 class Scene;
 
 enum class ResolutionPolicy { SHOW_ALL };
@@ -73,6 +75,13 @@ public:
     float getDeltaTime() const { return lastDt_; }
     // A command run after the next frame has been drawn (frame capture).
     void addAfterDrawCommand(std::function<void()> fn) { afterDraw_.push_back(std::move(fn)); }
+    // Queues a command for the frame being drawn (or the next one, between frames); queued twice
+    // before that frame, it runs once.
+    void addCommand(CustomCommand* command);
+    // The view's frame buffer as a GL read gives it: pixel (x, y) from the bottom left of the
+    // whole view (letterbox bands included), rows bottom to top, w × h × 4 bytes of RGBA into out.
+    // Pixels outside the view are left as they are. False when the backend cannot read its frame.
+    bool readPixels(int x, int y, int w, int h, uint8_t* out);
     const std::vector<DrawCommand>& getLastCommands() const { return lastCommands_; }
     // Render the current scene into a design-size picture (screenshots, capture).
     bool renderToImage(ImageData& out);
@@ -97,6 +106,7 @@ private:
     uint64_t frames_ = 0;
     float lastDt_ = 0.0f;
     std::vector<std::function<void()>> afterDraw_;
+    std::vector<CustomCommand*> customCommands_;
     std::vector<DrawCommand> lastCommands_;
 };
 

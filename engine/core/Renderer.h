@@ -44,6 +44,18 @@ public:
     // Render the last frame's commands into a 640 × 1136 (design size) picture. False if this
     // backend cannot render.
     virtual bool renderToImage(const std::vector<DrawCommand>& commands, ImageData& out) = 0;
+    // The whole view as the last frame drew it (rows from the top, letterbox bands included, no
+    // statistics display), in the view's pixels. False if this backend keeps no frame.
+    virtual bool readViewFrame(ImageData& /*out*/) { return false; }
+    // Saves RGBA pixels (rows from the top) as a JPEG file; false if this backend cannot encode.
+    virtual bool saveJpeg(const ImageData& /*image*/, const std::string& /*path*/) { return false; }
+    // One line (or lines split at '\n') of UTF-8 text in a TrueType font at a pixel size: white
+    // glyphs on transparent, rows from the top. A backend that draws nothing may give the size
+    // only (empty rgba). False when the font cannot be opened.
+    virtual bool renderText(const std::string& /*fontPath*/, int /*pixelSize*/, const std::string& /*text*/,
+                            ImageData& /*out*/) {
+        return false;
+    }
     // Pump platform events; false when the user closed the window.
     virtual bool pollEvents() { return true; }
     virtual void setDisplayStats(bool /*on*/) {}

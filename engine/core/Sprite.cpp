@@ -42,6 +42,18 @@ void Sprite::setTexture(const std::string& name) { apply(name, false); }
 
 void Sprite::setSpriteFrame(const std::string& frameName) { apply(frameName, true); }
 
+void Sprite::setTextureRegion(Texture2D* texture, const Rect& region, const std::string& name) {
+    setTextureObject(texture);
+    pictureName_ = name;
+    isSheetFrame_ = false;
+    missing_ = texture == nullptr;
+    rotated_ = false;
+    offset_ = Vec2();
+    textureRect_ = texture ? region : Rect();
+    trimmedSize_ = Size(textureRect_.size.x, textureRect_.size.y);
+    setContentSize(trimmedSize_);
+}
+
 void Sprite::setTextureObject(Texture2D* tex) {
     if (tex) tex->retain();
     if (texture_) texture_->release();

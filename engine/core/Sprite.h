@@ -24,6 +24,9 @@ public:
     // Change the picture by name (frame first, then file), re-using the texture cache.
     void setTexture(const std::string& name);
     void setSpriteFrame(const std::string& frameName);
+    // Shows a region of a texture (pixels from its top left) as the whole picture; name is what
+    // getPictureName reports. A null texture shows nothing and counts as missing.
+    void setTextureRegion(Texture2D* texture, const Rect& region, const std::string& name);
     void setFlippedX(bool f) { flippedX_ = f; }
     bool isFlippedX() const { return flippedX_; }
     void setAdditive(bool additive) { additive_ = additive; }

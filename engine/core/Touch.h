@@ -21,6 +21,7 @@ private:
 
 class Event {};
 
-enum class KeyCode { KEY_NONE, KEY_BACK, KEY_ESCAPE, KEY_OTHER };
+// KEY_F12: the desktop's screenshot key.
+enum class KeyCode { KEY_NONE, KEY_BACK, KEY_ESCAPE, KEY_OTHER, KEY_F12 };
 
 }  // namespace engine

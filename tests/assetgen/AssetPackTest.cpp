@@ -293,6 +293,8 @@ TEST_F(AssetPack, HoldsOnlyWhatTheManifestNamesInTheSearchFolders) {
         EXPECT_TRUE(fs::is_directory(kPack / folder)) << folder;
     }
     std::set<std::string> expected = {".assetgen-pack", ".assetgen-stamp", manifest().stringsPath};
+    // The button font and its licence, copied in by the build beside the generated files.
+    expected.insert({"Mosamosa-v1.1.ttf", "Mosamosa-v1.1.LICENSE.txt"});
     for (const Picture& p : manifest().pictures) expected.insert(p.name);
     for (const Sound& s : manifest().sounds) expected.insert(s.name);
     for (const Sheet& s : manifest().sheets) {

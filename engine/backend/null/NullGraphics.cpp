@@ -1,5 +1,7 @@
 #include "engine/backend/null/NullGraphics.h"
 
+#include "engine/backend/null/TextRaster.h"
+
 #include <cstdint>
 #include <fstream>
 #include <algorithm>
@@ -65,6 +67,11 @@ bool readImageSize(const std::string& path, int& width, int& height) {
         return true;
     }
     return false;
+}
+
+bool NullGraphicsBackend::renderText(const std::string& fontPath, int pixelSize, const std::string& text,
+                                     ImageData& out) {
+    return rasterizeText(fontPath, pixelSize, text, false, out);
 }
 
 bool NullGraphicsBackend::decodeImage(const std::string& path, ImageData& out) {

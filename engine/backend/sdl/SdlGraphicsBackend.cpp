@@ -10,6 +10,7 @@
 #include <optional>
 #include <unordered_set>
 
+#include "engine/backend/null/TextRaster.h"
 #include "engine/backend/sdl/SdlStats.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
@@ -177,6 +178,14 @@ struct SdlGraphicsBackend::Impl {
         float w = static_cast<float>(sx * src.w), h = static_cast<float>(sy * src.h);
         float cx = (v[0].position.x + v[2].position.x) / 2, cy = (v[0].position.y + v[2].position.y) / 2;
         SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+        // Edges a float error away from a whole pixel go to it: abutting pieces (a nine-slice)
+        // would otherwise leave a pixel's gap between them.
+        auto snap = [](float v) {
+            float r = std::round(v);
+            return std::abs(v - r) < 1e-3f ? r : v;
+        };
+        float x0 = snap(dst.x), x1 = snap(dst.x + dst.w), y0 = snap(dst.y), y1 = snap(dst.y + dst.h);
+        dst = SDL_FRect{x0, y0, x1 - x0, y1 - y0};
 
         SDL_SetTextureColorMod(texture, v[0].color.r, v[0].color.g, v[0].color.b);
         SDL_SetTextureAlphaMod(texture, v[0].color.a);
@@ -438,14 +447,14 @@ void SdlGraphicsBackend::setWindowSize(int width, int height) {
     syncViewFrameSize();
 }
 
-size_t SdlGraphicsBackend::drawWindow(const std::vector<DrawCommand>& commands) {
+size_t SdlGraphicsBackend::drawWindow(const std::vector<DrawCommand>& commands, bool stats) {
     SDL_SetRenderTarget(impl_->renderer, impl_->frameTarget);
     int outW = width_, outH = height_;
     if (impl_->window) SDL_GetRendererOutputSize(impl_->renderer, &outW, &outH);
     syncViewFrameSize();
     impl_->clear();
     size_t drawn = impl_->draw(commands, windowPlacement(width_, height_, outW));
-    if (displayStats_) sdl::drawStats(impl_->renderer, outH, impl_->frameRate.fps(), drawn);
+    if (stats && displayStats_) sdl::drawStats(impl_->renderer, outH, impl_->frameRate.fps(), drawn);
     return drawn;
 }
 
@@ -476,6 +485,43 @@ bool SdlGraphicsBackend::readFrame(ImageData& out) {
     bool ok = readPixels(impl_->renderer, outW, outH, out);
     SDL_RenderPresent(impl_->renderer);
     return ok;
+}
+
+bool SdlGraphicsBackend::readViewFrame(ImageData& out) {
+    // Drawn again without the statistics display: a capture is of the game, not of the overlay.
+    drawWindow(lastCommands_, false);
+    int outW = width_, outH = height_;
+    if (impl_->window) SDL_GetRendererOutputSize(impl_->renderer, &outW, &outH);
+    bool ok = readPixels(impl_->renderer, outW, outH, out);
+    if (impl_->window) {
+        // The window shows the frame again as drawFrame left it.
+        drawWindow(lastCommands_);
+        SDL_RenderPresent(impl_->renderer);
+    }
+    return ok;
+}
+
+bool SdlGraphicsBackend::saveJpeg(const ImageData& image, const std::string& path) {
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
+        log(kTag, "cannot save %s: no picture", path.c_str());
+        return false;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
+                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        log(kTag, "cannot save %s: %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    bool ok = IMG_SaveJPG(s, path.c_str(), 90) == 0;
+    if (!ok) log(kTag, "cannot save %s: %s", path.c_str(), IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+bool SdlGraphicsBackend::renderText(const std::string& fontPath, int pixelSize, const std::string& text,
+                                    ImageData& out) {
+    return rasterizeText(fontPath, pixelSize, text, true, out);
 }
 
 bool SdlGraphicsBackend::renderToImage(const std::vector<DrawCommand>& commands, ImageData& out) {
@@ -618,6 +664,8 @@ void SdlGraphicsBackend::handleEvent(const SDL_Event& e) {
                     dispatcher->keyReleased(KeyCode::KEY_BACK);
                 else if (!e.key.repeat)
                     dispatcher->keyPressed(KeyCode::KEY_BACK);
+            } else if (e.key.keysym.sym == SDLK_F12 && e.type == SDL_KEYUP) {
+                dispatcher->keyReleased(KeyCode::KEY_F12);
             }
             break;
         default:

@@ -42,6 +42,9 @@ public:
     void onViewCreated(const std::string& title) override;
     void drawFrame(const std::vector<DrawCommand>& commands) override;
     bool renderToImage(const std::vector<DrawCommand>& commands, ImageData& out) override;
+    bool readViewFrame(ImageData& out) override;
+    bool saveJpeg(const ImageData& image, const std::string& path) override;
+    bool renderText(const std::string& fontPath, int pixelSize, const std::string& text, ImageData& out) override;
     bool pollEvents() override;
     void setDisplayStats(bool on) override { displayStats_ = on; }
 
@@ -70,7 +73,7 @@ private:
     explicit SdlGraphicsBackend(std::unique_ptr<Impl> impl);
     void syncViewFrameSize();
     // Clears and draws the frame (and statistics) into the window or the off-screen surface.
-    size_t drawWindow(const std::vector<DrawCommand>& commands);
+    size_t drawWindow(const std::vector<DrawCommand>& commands, bool stats = true);
     void showWindow(const std::string& title);
     void enterBackground();
     void enterForeground();

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "../support/PlaceholderPack.h"
+#include "engine/assets/FileUtils.h"
+#include "engine/core/Director.h"
+#include "engine/core/Renderer.h"
+#include "engine/store/SettingsStore.h"
+
+namespace pelko_test {
+
+// The director with a backend and a 640 × 1136 show-all view, the placeholder pack on the launch's
+// search folders, and a writable folder of its own; all of it undone at the end.
+class LumoEngine {
+public:
+    explicit LumoEngine(std::unique_ptr<engine::GraphicsBackend> backend) : backend_(std::move(backend)) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pelko-lumo-XXXXXX").string();
+        if (mkdtemp(pattern.data())) writable_ = pattern;
+        engine::FileUtils::getInstance()->setWritablePath(writable_);
+        if (!backend_) return;
+        engine::Director* director = engine::Director::getInstance();
+        director->setBackend(backend_.get());
+        engine::GLView* view = engine::GLView::create("pelko test");
+        view->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::SHOW_ALL);
+        director->setOpenGLView(view);
+        packLoaded_ = placeholder_pack::Load(PELKO_BINARY_DIR "/assets");
+    }
+    ~LumoEngine() {
+        engine::Director* director = engine::Director::getInstance();
+        director->purge();
+        director->setOpenGLView(nullptr);
+        director->setBackend(nullptr);
+        backend_.reset();
+        engine::SettingsStore::destroyInstance();
+        std::error_code ec;
+        if (!writable_.empty()) std::filesystem::remove_all(writable_, ec);
+    }
+    LumoEngine(const LumoEngine&) = delete;
+    LumoEngine& operator=(const LumoEngine&) = delete;
+
+    engine::GraphicsBackend* backend() const { return backend_.get(); }
+    bool packLoaded() const { return packLoaded_; }
+    // Always ends with '/'.
+    std::string writable() const { return engine::FileUtils::getInstance()->getWritablePath(); }
+
+private:
+    std::unique_ptr<engine::GraphicsBackend> backend_;
+    std::string writable_;
+    bool packLoaded_ = false;
+};
+
+}  // namespace pelko_test
