@@ -22,6 +22,8 @@ struct HarnessOptions {
     std::string dump;
     int windowWidth = 405;
     int windowHeight = 720;
+    std::vector<int> hostCodes;        // sent through the host's export before the first frame
+    std::optional<bool> answerQuit;    // the host's answer to "Quit" without asking
 };
 
 // False with a one-line message on bad arguments.
