@@ -11,6 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core lame vorbis-tools
   xvfb xauth
+  # Core X fonts: SDL's native message box (the desktop's quit question) draws with them.
+  xfonts-base
 )
 
 missing=()
