@@ -141,6 +141,20 @@ bool parseArguments(const std::vector<std::string>& args, HarnessOptions& out, s
                 return false;
             }
             out.feedCa = v;
+        } else if (a == "--host-code") {
+            if (!next(v)) return false;
+            if (!parseInt64(v, n) || n < INT32_MIN || n > INT32_MAX) {
+                error = "--host-code takes an integer code, not '" + v + "'";
+                return false;
+            }
+            out.hostCodes.push_back(static_cast<int>(n));
+        } else if (a == "--answer-quit") {
+            if (!next(v)) return false;
+            if (v != "yes" && v != "no") {
+                error = "--answer-quit takes yes or no, not '" + v + "'";
+                return false;
+            }
+            out.answerQuit = v == "yes";
         } else {
             error = "unknown argument '" + a + "'";
             return false;
@@ -212,7 +226,7 @@ void Run::interactive() {
 
 void Run::writeDump(const std::string& path) {
     bool finite = true;
-    std::string json = buildStateDump(host_.takeCommands(), finite);
+    std::string json = buildStateDump(host_.takeCommands(), finite, host_.videoRemaining());
     if (!finite) {
         // A NaN or infinity in the state is a bug: say so rather than write a broken dump.
         std::fprintf(stderr, "pelko: the state holds a NaN or an infinity; dump %s not written\n", path.c_str());
@@ -384,6 +398,11 @@ int Run::start() {
     engine::Director::getInstance()->setBackend(graphics_.get());
     engine::AudioEngine::getInstance()->setBackend(audio_.get());
     engine::HostBridge::set(&host_);
+    host_.setQuitAnswer(opt_.answerQuit);
+#ifdef PELKO_HAVE_SDL
+    if (auto* sdl = dynamic_cast<engine::SdlGraphicsBackend*>(graphics_.get()); sdl && !headless_)
+        host_.setQuitAsker([sdl] { return sdl->askYesNo("pelko", "Quit the game?"); });
+#endif
 
     if (!opt_.feedServer.empty()) lumo::NotificationController::setServerAddress(opt_.feedServer);
     if (!opt_.feedCa.empty()) engine::HttpClient::getInstance()->setSSLVerification(opt_.feedCa);
@@ -392,6 +411,8 @@ int Run::start() {
     app_ = engine::Application::getInstance();
     app_->applicationDidFinishLaunching();
     if (!headless_) listenForScreenshotKey();
+    // As a host that enables features at start; each takes effect in the first frame.
+    for (int code : opt_.hostCodes) Java_jp_co_vandu_pelko_LumoMainActivity_QivCallC(nullptr, nullptr, code);
 
     bool endedItself = false;
     for (const auto& c : commands) {
@@ -428,6 +449,7 @@ int Run::start() {
         app_->applicationDidEnterBackground();
     }
 
+    host_.stopVideo();
     delete app_;
     engine::HttpClient::destroyInstance();
     engine::Director::getInstance()->purge();

@@ -25,6 +25,8 @@ struct HarnessOptions {
     std::string feedServer;  // empty: the controller's default
     std::string feedCa;      // an extra certificate authority for HTTPS
     bool fetchFeed = false;
+    std::vector<int> hostCodes;        // sent through the host's export before the first frame
+    std::optional<bool> answerQuit;    // the host's answer to "Quit" without asking
 };
 
 // False with a one-line message on bad arguments.

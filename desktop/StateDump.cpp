@@ -12,10 +12,15 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 #include "engine/store/SettingsStore.h"
+#include "offer/QivADVideoBTN.h"
+#include "offer/QivADVideoLayer.h"
+#include "offer/QivUpdateNode.h"
+#include "offer/Qivmanager.h"
 #include "state/GameManager.h"
 #include "ui/CIconManager.h"
 #include "zukan/CNeetDetail.h"
 #include "zukan/CZukanWindow.h"
+#include "ui/COptionWindow.h"
 
 namespace pelko {
 namespace {
@@ -207,7 +212,7 @@ const char* openWindowName() {
 void writeZukan(JsonWriter& j) {
     const CIconManager* icons = gameMainPtr ? gameMainPtr->GetIconManager() : nullptr;
     if (icons == nullptr || icons->GetOpenType() != CIconManager::ICON_ZUKAN) return;
-    const auto* zukan = static_cast<const CZukanWindow*>(icons->GetOpenWindow());
+    const auto* zukan = static_cast<const CZukanWindow*>(icons->GetWindow());
     if (zukan == nullptr) return;
     GameManager* gm = GameManager::GetInstance();
     const bool neetTab = gm->GetPageType() == GameManager::ZUKAN;
@@ -237,9 +242,70 @@ void writeZukan(JsonWriter& j) {
     j.endObject();
 }
 
+// The options window's settings and touch state, while it is open.
+void writeOptions(JsonWriter& j) {
+    const CIconManager* icons = gameMainPtr ? gameMainPtr->GetIconManager() : nullptr;
+    const auto* options = icons ? dynamic_cast<const COptionWindow*>(icons->GetWindow()) : nullptr;
+    if (options == nullptr) return;
+    GameManager* gm = GameManager::GetInstance();
+    j.key("options");
+    j.beginObject();
+    j.key("bgm");
+    j.value(gm->GetBgm());
+    j.key("se");
+    j.value(gm->GetSe());
+    j.key("push");
+    j.value(gm->GetPush());
+    j.key("touchedRow");
+    j.value(options->GetTouchedRow());
+    j.key("unlockArea");
+    j.value(COptionWindow::FindUnlockArea() != nullptr);
+    j.endObject();
+}
+
+// The reward-video offer, once the main scene has loaded its cooldown.
+void writeOffer(JsonWriter& j) {
+    const Qivmanager* qiv = Qivmanager::getInstance();
+    const QivUpdateNode* node = qiv->updateNode;
+    if (node == nullptr) return;
+    const QivADVideoBTN* button = nullptr;
+    bool prompt = false;
+    if (qiv->hostLayer != nullptr) {
+        for (engine::Node* child : qiv->hostLayer->getChildren()) {
+            if (auto* b = dynamic_cast<const QivADVideoBTN*>(child)) button = b;
+            if (dynamic_cast<const QivADVideoLayer*>(child)) prompt = true;
+        }
+    }
+    j.key("offer");
+    j.beginObject();
+    j.key("coolDownTotal");
+    j.value(node->coolDownTotal);
+    j.key("coolDownElapsed");
+    j.value(node->coolDownElapsed);
+    j.key("offerShown");
+    j.value(qiv->offerShown);
+    j.key("button");
+    if (button != nullptr) {
+        j.beginObject();
+        j.key("x");
+        j.value(button->buttonSprite->getPositionX());
+        j.key("closing");
+        j.value(button->closing);
+        j.endObject();
+    } else {
+        j.null();
+    }
+    j.key("prompt");
+    j.value(prompt);
+    j.key("rewardSpawnCount");
+    j.value(qiv->rewardSpawnCount);
+    j.endObject();
+}
+
 }  // namespace
 
-std::string buildStateDump(const std::vector<std::string>& hostCommands, bool& finite) {
+std::string buildStateDump(const std::vector<std::string>& hostCommands, bool& finite,
+                           std::optional<float> videoRemaining) {
     engine::Director* d = engine::Director::getInstance();
     JsonWriter j;
     j.beginObject();
@@ -256,6 +322,17 @@ std::string buildStateDump(const std::vector<std::string>& hostCommands, bool& f
     j.key("window");
     j.value(openWindowName());
     writeZukan(j);
+    writeOptions(j);
+    writeOffer(j);
+    j.key("video");
+    if (videoRemaining) {
+        j.beginObject();
+        j.key("remaining");
+        j.value(*videoRemaining);
+        j.endObject();
+    } else {
+        j.null();
+    }
 
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     j.key("audio");
@@ -272,9 +349,14 @@ std::string buildStateDump(const std::vector<std::string>& hostCommands, bool& f
     j.value(audio->getBackgroundMusicVolume());
     j.key("effectsVolume");
     j.value(audio->getEffectsVolume());
+    const auto played = audio->takePlayedEffectsWithVolumes();
     j.key("effects");
     j.beginArray();
-    for (const auto& e : audio->takePlayedEffects()) j.value(e);
+    for (const auto& e : played) j.value(e.name);
+    j.endArray();
+    j.key("effectVolumes");
+    j.beginArray();
+    for (const auto& e : played) j.value(e.volume);
     j.endArray();
     j.endObject();
 

@@ -12,6 +12,8 @@ packages=(
   fonts-dejavu-core lame vorbis-tools
   xvfb xauth
   python3 openssl
+  # Core X fonts: SDL's native message box (the desktop's quit question) draws with them.
+  xfonts-base
 )
 
 missing=()

@@ -7,6 +7,8 @@
 #include "app/QuitConfirm.h"
 #include "engine/core/Director.h"
 #include "engine/store/SettingsStore.h"
+#include "offer/QivUpdateNode.h"
+#include "offer/Qivmanager.h"
 #include "state/CNeetManager.h"
 #include "state/GameManager.h"
 #include "ui/CHelp.h"
@@ -65,6 +67,12 @@ CGameMain::~CGameMain() {
     delete iconManager;
     delete neetManager;
     delete mother;
+    // The offer must not reach into a layer that is gone.
+    Qivmanager* qiv = Qivmanager::getInstance();
+    if (qiv->hostLayer == this) {
+        qiv->hostLayer = nullptr;
+        qiv->updateNode = nullptr;
+    }
     if (gameMainPtr == this) gameMainPtr = nullptr;
     if (gm->GetMainScene() == this) gm->SetMainScene(nullptr);
 }
@@ -111,8 +119,14 @@ bool CGameMain::init() {
     engine::SettingsStore* store = engine::SettingsStore::getInstance();
     store->setIntegerForKey("revueCount", store->getIntegerForKey("revueCount") + 1);
     store->flush();
-    // The reward-video wiring (host layer, update node, cooldown load) lands with the offer
-    // module.
+
+    // The reward video: the offer button and its prompt go into this layer.
+    Qivmanager* qiv = Qivmanager::getInstance();
+    qiv->hostLayer = this;
+    QivUpdateNode* updateNode = QivUpdateNode::create();
+    addChild(updateNode);
+    qiv->updateNode = updateNode;
+    qiv->LoadDBAndSetCD();
     return true;
 }
 

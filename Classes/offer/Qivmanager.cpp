@@ -6,13 +6,24 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/host/HostBridge.h"
+#include "engine/store/SettingsStore.h"
+#include "offer/QivADVideoBTN.h"
+#include "offer/QivADVideoLayer.h"
+#include "offer/QivUpdateNode.h"
 #include "state/GameManager.h"
 
 namespace {
 constexpr const char* kActivityClass = "jp/co/vandu/pelko/LumoMainActivity";
 constexpr const char* kCallJavaMethod = "QivCallJava";
 constexpr const char* kCallJavaSignature = "(Ljava/lang/String;)V";
+constexpr const char* kStartKey = "StarCDtime";
+constexpr const char* kLoadsKey = "GameTime";
+// The first start ever begins its cooldown this far in the past: the first offer after 30 s.
+constexpr uint32_t kFirstStartHeadStart = 270;
+constexpr float kButtonZ = 999.0f;
+constexpr float kPromptZ = 1000.0f;
 }  // namespace
 
 extern "C" {
@@ -87,4 +98,80 @@ void Qivmanager::SetNeetCreateTiming() {
         rewardSpawnCount = 0;
         GameManager::GetInstance()->SetCreateTiming(10);
     }
+}
+
+void Qivmanager::CreatADVideoBTN() {
+    if (hostLayer == nullptr) {
+        engine::log(QIV_LOG_TAG, "Qiv ------ no host layer for the offer button");
+        return;
+    }
+    QivADVideoBTN* button = QivADVideoBTN::create();
+    if (button == nullptr) return;
+    button->setGlobalZOrder(kButtonZ);
+    hostLayer->addChild(button);
+}
+
+void Qivmanager::CreatADVideoLayer() {
+    if (hostLayer == nullptr) {
+        engine::log(QIV_LOG_TAG, "Qiv ------ no host layer for the offer prompt");
+        return;
+    }
+    QivADVideoLayer* prompt = QivADVideoLayer::create();
+    if (prompt == nullptr) return;
+    prompt->setGlobalZOrder(kPromptZ);
+    hostLayer->addChild(prompt);
+}
+
+void Qivmanager::LoadDBAndSetCD() {
+    engine::SettingsStore* store = engine::SettingsStore::getInstance();
+    if (getGameTime() == 0) {
+        // In 32-bit wrapping arithmetic, as the cooldown is measured.
+        coolDownStart = static_cast<int32_t>(static_cast<uint32_t>(getNowTime()) - kFirstStartHeadStart);
+        store->setIntegerForKey(kStartKey, coolDownStart);
+    } else {
+        LoadCDDB();
+    }
+    // Committed at once: killed before the next save, the app would otherwise lose the count
+    // and the first start's mark, and the next start would count as the first again.
+    store->flush();
+    setCD();
+}
+
+void Qivmanager::reStartCD() {
+    if (updateNode != nullptr) updateNode->reStartCD();
+    SavaCDDB();
+}
+
+void Qivmanager::setCD() {
+    // Unsigned: a start later than now (a clock set back) is a huge elapsed time, so the offer
+    // comes at once.
+    const uint32_t elapsed = static_cast<uint32_t>(getNowTime()) - static_cast<uint32_t>(coolDownStart);
+    float remaining = coolDownSeconds - static_cast<float>(elapsed);
+    if (remaining < 0.0f) remaining = 0.0f;
+    if (remaining > coolDownSeconds) remaining = coolDownSeconds;
+    if (updateNode != nullptr) updateNode->SetCD(remaining);
+}
+
+void Qivmanager::LoadCDDB() {
+    coolDownStart = engine::SettingsStore::getInstance()->getIntegerForKey(kStartKey, 0);
+}
+
+void Qivmanager::SavaCDDB() {
+    coolDownStart = getNowTime();
+    engine::SettingsStore* store = engine::SettingsStore::getInstance();
+    store->setIntegerForKey(kStartKey, coolDownStart);
+    // A restart lost to a kill would bring the offer back at once on the next start.
+    store->flush();
+}
+
+int Qivmanager::getGameTime() {
+    engine::SettingsStore* store = engine::SettingsStore::getInstance();
+    const int loads = store->getIntegerForKey(kLoadsKey, 0);
+    store->setIntegerForKey(kLoadsKey, loads + 1);
+    return loads;
+}
+
+int32_t Qivmanager::getNowTime() {
+    const auto now = GameManager::GetInstance()->GetRealTime();
+    return static_cast<int32_t>(static_cast<uint32_t>(now));
 }

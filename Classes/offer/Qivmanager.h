@@ -30,6 +30,24 @@ public:
     // Counts one arrival of a reward burst; the 20th restores the normal spawn interval.
     void SetNeetCreateTiming();
 
+    // The offer button and the prompt, put into the host layer (skipped without one).
+    void CreatADVideoBTN();
+    void CreatADVideoLayer();
+    // At main-scene load: the first start ever offers after 30 s; later starts go on from the
+    // stored start, so time with the app closed counts.
+    void LoadDBAndSetCD();
+    // A whole new cooldown from now, stored.
+    void reStartCD();
+    // Hands the update node what is left of the cooldown that began at coolDownStart.
+    void setCD();
+    void LoadCDDB();
+    void SavaCDDB();
+    // Main-scene loads so far; counts this one.
+    int getGameTime();
+    // Wall-clock seconds, truncated to 32 bits: the cooldown is their unsigned difference, which
+    // stays right across 2038 and makes a clock set back offer at once.
+    int32_t getNowTime();
+
     // Host code 100: the options window offers its unlock-all area.
     bool debugUnlockEnabled = false;
     // Host code 99 clears it: the back key then asks the host's own quit dialog.

@@ -9,6 +9,7 @@
 #include "state/GameManager.h"
 #include "state/SeName.h"
 #include "ui/CFoodWindow.h"
+#include "ui/COptionWindow.h"
 #include "ui/CWeaponWindow.h"
 #include "ui/CWindowBase.h"
 #include "zukan/CZukanWindow.h"
@@ -167,8 +168,17 @@ void CIconManager::TouchZukanIcon(const engine::Rect& rect, const engine::Vec2& 
     OpenWindow();
 }
 
-// The options window is built with the host work; until then its icon opens nothing.
-void CIconManager::TouchOptionIcon(const engine::Rect& /*rect*/, const engine::Vec2& /*point*/) {}
+// Only while no window is open; no pulse, and the money display stays as it is.
+void CIconManager::TouchOptionIcon(const engine::Rect& rect, const engine::Vec2& point) {
+    GameManager* gm = GameManager::GetInstance();
+    if (gm->GetIsEndingSprite() || !rect.containsPoint(point) || touchType != ICON_OPTION ||
+        openType != ICON_NONE)
+        return;
+    PlaySe(kSeOpen);
+    window = new COptionWindow();
+    openType = ICON_OPTION;
+    OpenWindow();
+}
 
 void CIconManager::TouchBackIcon(const engine::Rect& rect, const engine::Vec2& point) {
     GameManager* gm = GameManager::GetInstance();

@@ -52,8 +52,8 @@ public:
 
     // Which top-level window is open (the state dump reports it).
     ICON_TYPE GetOpenType() const { return openType; }
-    // The open top-level window, if any (the state dump reads the encyclopedia's view).
-    const CWindowBase* GetOpenWindow() const { return window; }
+    // The open top-level window, or null (the state dump reads it).
+    CWindowBase* GetWindow() const { return window; }
 
 private:
     engine::Rect IconRect(ICON_TYPE type) const;

@@ -43,7 +43,7 @@ void AudioEngine::setBackgroundMusicVolume(float v) {
 }
 
 unsigned AudioEngine::playEffect(const char* name) {
-    played_.emplace_back(name ? name : "");
+    played_.push_back({name ? name : "", effectsVolume_});
     std::string path = resolve(name);
     if (backend_ && !path.empty()) backend_->playEffect(path);
     return nextEffectId_++;
@@ -69,6 +69,12 @@ void AudioEngine::setEffectsVolume(float v) {
 
 std::vector<std::string> AudioEngine::takePlayedEffects() {
     std::vector<std::string> out;
+    for (auto& e : takePlayedEffectsWithVolumes()) out.push_back(std::move(e.name));
+    return out;
+}
+
+std::vector<AudioEngine::PlayedEffect> AudioEngine::takePlayedEffectsWithVolumes() {
+    std::vector<PlayedEffect> out;
     out.swap(played_);
     return out;
 }

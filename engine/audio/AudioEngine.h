@@ -42,6 +42,12 @@ public:
     // For the dump: the music asked for (as named) and the effects played since the last take.
     const std::string& getMusicName() const { return musicName_; }
     std::vector<std::string> takePlayedEffects();
+    // The same, with the effects volume each one played at (a sound at volume 0 is silent).
+    struct PlayedEffect {
+        std::string name;
+        float volume = 1.0f;
+    };
+    std::vector<PlayedEffect> takePlayedEffectsWithVolumes();
 
 private:
     std::string resolve(const char* name);
@@ -50,7 +56,7 @@ private:
     std::string musicName_;
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
-    std::vector<std::string> played_;
+    std::vector<PlayedEffect> played_;
     unsigned nextEffectId_ = 1;
 };
 

@@ -110,7 +110,8 @@ void collectDrawCommands(Scene* scene, std::vector<DrawCommand>& out) {
         DrawCommand cmd;
         cmd.node = e.node;
         cmd.color = finalColor(e.node, e.opacity);
-        if (auto* s = dynamic_cast<const Sprite*>(e.node)) {
+        auto* s = dynamic_cast<const Sprite*>(e.node);
+        if (s && !s->isPlainQuad()) {
             if (!spriteCommand(s, e, cmd)) continue;
         } else {
             const Size& cs = e.node->getContentSize();

@@ -60,8 +60,18 @@ void Sprite::setTextureObject(Texture2D* tex) {
     texture_ = tex;
 }
 
+void Sprite::setTextureRect(const Rect& rect) {
+    textureRect_ = rect;
+    trimmedSize_ = Size(rect.size.x, rect.size.y);
+    offset_ = Vec2();
+    rotated_ = false;
+    plainQuad_ = true;
+    setContentSize(trimmedSize_);
+}
+
 bool Sprite::apply(const std::string& name, bool framesOnly) {
     pictureName_ = name;
+    plainQuad_ = false;
     if (const SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
         setTextureObject(f->texture);
         // The frame's size is unrotated; the region a rotated frame covers in the texture is turned.

@@ -37,6 +37,9 @@ public:
     bool isSheetFrame() const { return isSheetFrame_; }
     bool isMissing() const { return missing_; }
 
+    // A sprite with no picture takes the rectangle's size and draws as a plain quad of its colour.
+    void setTextureRect(const Rect& rect);
+
     Texture2D* getTexture() const { return texture_; }
     // Region in the texture in pixels (x, y from the top left). For a rotated frame the region
     // holds the picture turned 90° clockwise, so its size is the trimmed size swapped.
@@ -47,6 +50,8 @@ public:
     const Vec2& getOffset() const { return offset_; }
 
     bool isDrawable() const override { return true; }
+    // No picture, but a rectangle: drawn as a plain colour quad.
+    bool isPlainQuad() const { return texture_ == nullptr && plainQuad_; }
 
 private:
     bool apply(const std::string& name, bool framesOnly);
@@ -62,6 +67,7 @@ private:
     bool missing_ = false;
     bool flippedX_ = false;
     bool additive_ = false;
+    bool plainQuad_ = false;
 };
 
 }  // namespace engine

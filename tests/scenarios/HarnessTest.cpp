@@ -78,6 +78,8 @@ TEST(Harness, BadArgumentsExitWithTwo) {
         {"--bogus"},          {"--seed"},           {"--seed", "-4"},        {"--epoch", "soon"},
         {"--frames", "1e3"},  {"--window", "640"},  {"--window", "10x10"},  {"--load-delay", "x"},
         {"--script", "/nonexistent/file.script"},
+        {"--host-code"},      {"--host-code", "x"}, {"--host-code", "99999999999"},
+        {"--answer-quit", "maybe"},
     };
     for (const auto& args : cases) {
         Scenario s;

@@ -236,6 +236,42 @@ TEST_F(CIconManagerTest, TheEndingPictureBlocksFoodWeaponAndBack) {
     EXPECT_EQ(FoodWindows(), 1);
 }
 
+TEST_F(CIconManagerTest, TheOptionsIconOpensItsWindowOnlyWhenNoneIsOpen) {
+    // 64 × 64 at factor 1.5: 96 square about its centre.
+    Tap(*icons_, engine::Vec2(590 + 49, 918));
+    gm()->SetIsEndingSprite(true);
+    Tap(*icons_, kOptionIcon);
+    gm()->SetIsEndingSprite(false);
+    EXPECT_EQ(TakeSounds(), Sounds{});
+    EXPECT_EQ(icons_->GetOpenType(), CIconManager::ICON_NONE);
+
+    Tap(*icons_, engine::Vec2(590 - 48, 918 + 48));
+    EXPECT_EQ(TakeSounds(), Sounds{"SYS_005.mp3"});
+    EXPECT_EQ(icons_->GetOpenType(), CIconManager::ICON_OPTION);
+    EXPECT_EQ(Count("UI_config_title.png"), 1);
+    EXPECT_TRUE(BackShown());
+    EXPECT_TRUE(gm()->GetIsOpenMenu());
+    EXPECT_TRUE(gm()->GetIsWhiteMoney()) << "the money display stays as it was";
+    Frame();
+    EXPECT_EQ(Icon(kWeaponIcon)->getScale(), 1.0f) << "no pulse";
+
+    // A second tap on it does nothing; another large icon replaces the window; back closes.
+    Tap(*icons_, kOptionIcon);
+    EXPECT_EQ(Count("UI_config_title.png"), 1);
+    Tap(*icons_, kFoodIcon);
+    EXPECT_EQ(icons_->GetOpenType(), CIconManager::ICON_FOOD);
+    EXPECT_EQ(Count("UI_config_title.png"), 0);
+    EXPECT_EQ(Count("UI_common_BG01.png"), 1);
+    Tap(*icons_, kOptionIcon);
+    EXPECT_EQ(icons_->GetOpenType(), CIconManager::ICON_FOOD) << "not while another window is open";
+    Tap(*icons_, kBackButton);
+    Tap(*icons_, kOptionIcon);
+    Tap(*icons_, kBackButton);
+    EXPECT_EQ(icons_->GetOpenType(), CIconManager::ICON_NONE);
+    EXPECT_EQ(Count("UI_config_title.png"), 0);
+    EXPECT_EQ(Count("UI_common_BG01.png"), 0);
+}
+
 TEST_F(CIconManagerTest, PressPulseGrowsForTwoFramesAndSettlesBackToOne) {
     Tap(*icons_, kFoodIcon);
     engine::Sprite* food = Icon(kFoodIcon);

@@ -63,6 +63,9 @@ public:
     bool isSoftwareRenderer() const;
     // Quads drawn by the last drawFrame.
     size_t lastDrawCount() const { return lastDrawCount_; }
+    // A native yes/no message box over the window; blocks until answered. False for "no", and
+    // when no box can be shown (logged).
+    bool askYesNo(const std::string& title, const std::string& message);
     // SDL's renderer and window (null off-screen), for callers that use SDL directly (benchmarks,
     // tests).
     void* sdlRenderer() const;

@@ -46,6 +46,20 @@ TEST_F(AudioEngineTest, EffectsPlayedAreRecordedInOrderAsNamed) {
     EXPECT_TRUE(audio()->takePlayedEffects().empty());
 }
 
+TEST_F(AudioEngineTest, EachEffectKeepsTheVolumeItPlayedAt) {
+    audio()->setEffectsVolume(0.405f);
+    audio()->playEffect("hit.mp3");
+    audio()->setEffectsVolume(0.0f);
+    audio()->playEffect("coin.ogg");
+    const auto played = audio()->takePlayedEffectsWithVolumes();
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[0].name, "hit.mp3");
+    EXPECT_EQ(played[0].volume, 0.405f);
+    EXPECT_EQ(played[1].name, "coin.ogg");
+    EXPECT_EQ(played[1].volume, 0.0f);
+    EXPECT_TRUE(audio()->takePlayedEffects().empty());
+}
+
 TEST_F(AudioEngineTest, MissingSoundsAreLoggedOnceAndListedOnce) {
     for (int i = 0; i < 3; ++i) {
         audio()->playEffect("gone.mp3");

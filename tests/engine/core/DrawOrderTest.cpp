@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "engine/core/Sprite.h"
 
 namespace engine_test {
 namespace {
@@ -126,6 +127,31 @@ TEST_F(DrawOrderTest, ColourQuadCoversTheContentInWorldSpace) {
     for (int i = 0; i < 4; ++i) {
         EXPECT_FLOAT_EQ(cmd.pos[i].x, corners[i].x) << i;
         EXPECT_FLOAT_EQ(cmd.pos[i].y, corners[i].y) << i;
+    }
+}
+
+// A sprite without a picture given a rectangle is a tinted box about its anchor; one without
+// a rectangle draws nothing.
+TEST_F(DrawOrderTest, APictureLessSpriteWithARectangleIsAPlainBox) {
+    engine::Scene* scene = runScene();
+    engine::Sprite* boxSprite = engine::Sprite::create();
+    boxSprite->setTextureRect(engine::Rect(0, 0, 200, 50));
+    boxSprite->setColor(engine::Color3B{255, 255, 0});
+    boxSprite->setPosition(501, 400);
+    scene->addChild(boxSprite);
+    scene->addChild(engine::Sprite::create());
+    frame();
+    EXPECT_EQ(boxSprite->getContentSize().width, 200.0f);
+    EXPECT_EQ(boxSprite->getContentSize().height, 50.0f);
+    const auto& cmds = engine::Director::getInstance()->getLastCommands();
+    ASSERT_EQ(cmds.size(), 1u);
+    EXPECT_EQ(cmds[0].texture, nullptr);
+    EXPECT_EQ(cmds[0].color.b, 0);
+    EXPECT_EQ(cmds[0].color.r, 255);
+    const engine::Vec2 corners[4] = {{401, 375}, {601, 375}, {601, 425}, {401, 425}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(cmds[0].pos[i].x, corners[i].x) << i;
+        EXPECT_FLOAT_EQ(cmds[0].pos[i].y, corners[i].y) << i;
     }
 }
 
