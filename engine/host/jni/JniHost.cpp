@@ -218,27 +218,18 @@ jstring JniHost::newString(JNIEnv* e, const std::string& utf8) {
     const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
     const auto* end = p + utf8.size();
     while (p < end) {
-        unsigned char b = *p;
-        uint32_t cp = 0xFFFD;
+        unsigned char b = *p++;
         int len = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
-        if (len == 0 || end - p < len) {
-            ++p;
-        } else {
-            cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-            bool ok = true;
-            for (int k = 1; k < len; ++k) {
-                if ((p[k] & 0xC0) != 0x80) ok = false;
-                cp = (cp << 6) | (p[k] & 0x3F);
-            }
-            static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
-            // Over-long forms, surrogates and values past U+10FFFF are not characters.
-            if (!ok || cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-                cp = 0xFFFD;
-                ++p;
-            } else {
-                p += len;
-            }
+        uint32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+        int got = 1;
+        while (len > 1 && got < len && p < end && (*p & 0xC0) == 0x80) {
+            cp = (cp << 6) | (*p++ & 0x3F);
+            ++got;
         }
+        static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
+        // A broken or cut sequence, an over-long form, a surrogate or a value past U+10FFFF is
+        // one replacement character.
+        if (len == 0 || got < len || cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
