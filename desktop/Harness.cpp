@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "desktop/DesktopHost.h"
+#include "desktop/DesktopNotifications.h"
+#include "desktop/DesktopPush.h"
 #include "desktop/StateDump.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/Image.h"
@@ -149,6 +151,9 @@ private:
     std::unique_ptr<engine::GraphicsBackend> graphics_;
     std::unique_ptr<engine::AudioBackend> audio_;
     DesktopHost host_;
+    // The push preference's desktop notification (an addition of the desktop program).
+    std::unique_ptr<DesktopNotifications> notifications_;
+    DesktopPush push_;
     engine::Application* app_ = nullptr;
     int status_ = 0;
     std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
@@ -168,6 +173,8 @@ void Run::frame() {
         lastFrame_ = std::max(due, std::chrono::steady_clock::now() - std::chrono::milliseconds(100));
     }
     engine::Director::getInstance()->mainLoop(kFrameDt);
+    push_.update();
+    notifications_->poll(engine::Clock::now().seconds);
 }
 
 bool Run::offscreenWindow() const {
@@ -186,7 +193,9 @@ void Run::interactive() {
 
 void Run::writeDump(const std::string& path) {
     bool finite = true;
-    std::string json = buildStateDump(host_.takeCommands(), finite);
+    std::vector<DumpNotification> notifications;
+    for (const auto& n : notifications_->entries()) notifications.push_back({n.tag, n.message, n.dueClock});
+    std::string json = buildStateDump(host_.takeCommands(), notifications, finite);
     if (!finite) {
         // A NaN or infinity in the state is a bug: say so rather than write a broken dump.
         std::fprintf(stderr, "pelko: the state holds a NaN or an infinity; dump %s not written\n", path.c_str());
@@ -315,6 +324,8 @@ int Run::start() {
     if (!audio_) audio_ = std::make_unique<engine::NullAudioBackend>();
     engine::Director::getInstance()->setBackend(graphics_.get());
     engine::AudioEngine::getInstance()->setBackend(audio_.get());
+    notifications_ = std::make_unique<DesktopNotifications>(!headless_);
+    host_.useNotifications(notifications_.get());
     engine::HostBridge::set(&host_);
 
     pelko_android_app_init(nullptr, nullptr);
@@ -323,7 +334,9 @@ int Run::start() {
 
     bool endedItself = false;
     for (const auto& c : commands) {
-        if (!execute(c)) {
+        const bool running = execute(c);
+        push_.update();
+        if (!running) {
             endedItself = true;
             break;
         }

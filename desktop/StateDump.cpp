@@ -199,6 +199,11 @@ const char* openWindowName() {
 }  // namespace
 
 std::string buildStateDump(const std::vector<std::string>& hostCommands, bool& finite) {
+    return buildStateDump(hostCommands, {}, finite);
+}
+
+std::string buildStateDump(const std::vector<std::string>& hostCommands,
+                           const std::vector<DumpNotification>& notifications, bool& finite) {
     engine::Director* d = engine::Director::getInstance();
     JsonWriter j;
     j.beginObject();
@@ -214,6 +219,20 @@ std::string buildStateDump(const std::vector<std::string>& hostCommands, bool& f
     writeMother(j);
     j.key("window");
     j.value(openWindowName());
+
+    j.key("notifications");
+    j.beginArray();
+    for (const DumpNotification& n : notifications) {
+        j.beginObject();
+        j.key("tag");
+        j.value(n.tag);
+        j.key("message");
+        j.value(n.message);
+        j.key("dueClock");
+        j.value(static_cast<long long>(n.dueClock));
+        j.endObject();
+    }
+    j.endArray();
 
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     j.key("audio");
