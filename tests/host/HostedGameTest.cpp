@@ -2,6 +2,7 @@
 #include <sqlite3.h>
 #include <stdlib.h>  // mkdtemp
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -56,7 +57,9 @@ void WriteFinishedTutorial(const std::string& dir) {
         {"water", 1},     {"potato", 1},      {"drink", 1},         {"dvd", 1},       {"book", 1},
         {"nowSelectFood", 0}, {"equipWeapon", 0}, {"TYPE_A", 1},    {"TYPE_B", 0},    {"TYPE_C", 0},
         {"TYPE_D", 0},    {"TYPE_E", 0},      {"zukanPage", 1},     {"diaryPage", 1}, {"pageType", 0},
-        {"createNeetCount", 1}, {"Bgm", 1},   {"Se", 1},            {"Push", 1},
+        // Push off: with it on, the desktop program alone would schedule a notification when the
+        // script goes to the background (the phone's host is sent nothing for it).
+        {"createNeetCount", 1}, {"Bgm", 1},   {"Se", 1},            {"Push", 0},
     };
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((dir + "/settings.sqlite").c_str(), &db), SQLITE_OK);
@@ -107,7 +110,13 @@ TEST(HostedGame, TheJavaLauncherPlaysTheSameGameAsTheDesktopHarness) {
     for (const char* name : {"dump0.json", "dump1.json", "dump2.json", "end.json"}) {
         const std::string a = ReadFile(desktop.path() + "/" + name);
         ASSERT_FALSE(a.empty()) << name;
-        EXPECT_EQ(ReadFile(hosted.path() + "/" + name), a) << name;
+        const std::string b = ReadFile(hosted.path() + "/" + name);
+        if (a != b) {
+            const size_t at = std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin();
+            const size_t from = at < 80 ? 0 : at - 80;
+            ADD_FAILURE() << name << " differs at " << at << ":\n desktop: " << a.substr(from, 160)
+                          << "\n  hosted: " << b.substr(from, 160);
+        }
     }
     // What the same dumps show: the house with the water served, then the burst.
     const json before = json::parse(ReadFile(hosted.path() + "/dump0.json"));
