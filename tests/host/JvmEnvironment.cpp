@@ -8,6 +8,12 @@
 #include "jni/Exports.h"
 #include "tests/support/StoreTestEnvironment.h"
 
+// The address-sanitizer build: the JVM handles its own SIGSEGV (null checks, safepoints). (CTest
+// also sets this, and turns leak checking off, for this program.)
+#if defined(__SANITIZE_ADDRESS__)
+extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1"; }
+#endif
+
 namespace jvmtest {
 namespace {
 
