@@ -2,6 +2,8 @@
 
 #include "desktop/StandInVideo.h"
 #include "engine/core/Director.h"
+#include "desktop/DesktopNotifications.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "jni/Exports.h"
@@ -100,6 +102,27 @@ void DesktopHost::stopVideo() {
     if (video_ == nullptr) return;
     video_->release();
     video_ = nullptr;
+}
+
+
+void DesktopHost::useNotifications(DesktopNotifications* notifications) {
+    const char* cls = "jp/co/vandu/pelko/adaptors/LocalNotification";
+    define(cls, "showLocalNotification", "(Ljava/lang/String;II)V",
+           [notifications](const std::vector<engine::HostValue>& args) -> engine::HostValue {
+               if (args.size() == 3) {
+                   const std::string* message = std::get_if<std::string>(&args[0]);
+                   const int* interval = std::get_if<int>(&args[1]);
+                   const int* tag = std::get_if<int>(&args[2]);
+                   if (message && interval && tag)
+                       notifications->schedule(*tag, *message, engine::Clock::now().seconds + *interval);
+               }
+               return std::monostate{};
+           });
+    define(cls, "cancelLocalNotification", "(I)V",
+           [notifications](const std::vector<engine::HostValue>& args) -> engine::HostValue {
+               if (args.size() == 1 && std::holds_alternative<int>(args[0])) notifications->cancel(std::get<int>(args[0]));
+               return std::monostate{};
+           });
 }
 
 }  // namespace pelko

@@ -10,6 +10,7 @@
 
 namespace pelko {
 
+class DesktopNotifications;
 class StandInVideo;
 
 // The desktop's host application: it answers the calls a phone's host would take and records
@@ -21,6 +22,8 @@ public:
     DesktopHost();
     ~DesktopHost() override;
     std::vector<std::string> takeCommands();
+    // Answers the local-notification host calls (intervals in seconds of the game's clock).
+    void useNotifications(DesktopNotifications* notifications);
 
     // "Quit" answered without asking anyone (tests).
     void setQuitAnswer(std::optional<bool> answer) { quitAnswer_ = answer; }

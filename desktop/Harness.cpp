@@ -12,6 +12,8 @@
 #include <thread>
 
 #include "desktop/DesktopHost.h"
+#include "desktop/DesktopNotifications.h"
+#include "desktop/DesktopPush.h"
 #include "desktop/StateDump.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/Image.h"
@@ -188,6 +190,9 @@ private:
     std::unique_ptr<engine::GraphicsBackend> graphics_;
     std::unique_ptr<engine::AudioBackend> audio_;
     DesktopHost host_;
+    // The push preference's desktop notification (an addition of the desktop program).
+    std::unique_ptr<DesktopNotifications> notifications_;
+    DesktopPush push_;
     engine::Application* app_ = nullptr;
     int status_ = 0;
     std::vector<std::string> pendingCaptures_;
@@ -208,6 +213,8 @@ void Run::frame() {
         lastFrame_ = std::max(due, std::chrono::steady_clock::now() - std::chrono::milliseconds(100));
     }
     engine::Director::getInstance()->mainLoop(kFrameDt);
+    push_.update();
+    notifications_->poll(engine::Clock::now().seconds);
 }
 
 bool Run::offscreenWindow() const {
@@ -226,7 +233,9 @@ void Run::interactive() {
 
 void Run::writeDump(const std::string& path) {
     bool finite = true;
-    std::string json = buildStateDump(host_.takeCommands(), finite, host_.videoRemaining());
+    std::vector<DumpNotification> notifications;
+    for (const auto& n : notifications_->entries()) notifications.push_back({n.tag, n.message, n.dueClock});
+    std::string json = buildStateDump(host_.takeCommands(), notifications, finite, host_.videoRemaining());
     if (!finite) {
         // A NaN or infinity in the state is a bug: say so rather than write a broken dump.
         std::fprintf(stderr, "pelko: the state holds a NaN or an infinity; dump %s not written\n", path.c_str());
@@ -397,6 +406,8 @@ int Run::start() {
     if (!audio_) audio_ = std::make_unique<engine::NullAudioBackend>();
     engine::Director::getInstance()->setBackend(graphics_.get());
     engine::AudioEngine::getInstance()->setBackend(audio_.get());
+    notifications_ = std::make_unique<DesktopNotifications>(!headless_);
+    host_.useNotifications(notifications_.get());
     engine::HostBridge::set(&host_);
     host_.setQuitAnswer(opt_.answerQuit);
 #ifdef PELKO_HAVE_SDL
@@ -416,7 +427,9 @@ int Run::start() {
 
     bool endedItself = false;
     for (const auto& c : commands) {
-        if (!execute(c)) {
+        const bool running = execute(c);
+        push_.update();
+        if (!running) {
             endedItself = true;
             break;
         }

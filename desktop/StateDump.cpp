@@ -304,7 +304,12 @@ void writeOffer(JsonWriter& j) {
 
 }  // namespace
 
-std::string buildStateDump(const std::vector<std::string>& hostCommands, bool& finite,
+std::string buildStateDump(const std::vector<std::string>& hostCommands, bool& finite) {
+    return buildStateDump(hostCommands, {}, finite);
+}
+
+std::string buildStateDump(const std::vector<std::string>& hostCommands,
+                           const std::vector<DumpNotification>& notifications, bool& finite,
                            std::optional<float> videoRemaining) {
     engine::Director* d = engine::Director::getInstance();
     JsonWriter j;
@@ -333,6 +338,20 @@ std::string buildStateDump(const std::vector<std::string>& hostCommands, bool& f
     } else {
         j.null();
     }
+
+    j.key("notifications");
+    j.beginArray();
+    for (const DumpNotification& n : notifications) {
+        j.beginObject();
+        j.key("tag");
+        j.value(n.tag);
+        j.key("message");
+        j.value(n.message);
+        j.key("dueClock");
+        j.value(static_cast<long long>(n.dueClock));
+        j.endObject();
+    }
+    j.endArray();
 
     engine::AudioEngine* audio = engine::AudioEngine::getInstance();
     j.key("audio");

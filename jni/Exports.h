@@ -6,4 +6,9 @@
 extern "C" {
 void pelko_android_app_init(JNIEnv* env, jobject thiz);
 JNIEXPORT void JNICALL Java_jp_co_vandu_pelko_LumoMainActivity_QivCallC(JNIEnv* env, jobject thiz, jint code);
+// The host's answer to a confirmation dialog. (The host's dialog callbacks live in another Java
+// package than its calls.)
+JNIEXPORT void JNICALL Java_jp_co_vandu_lumobase_Dialog_onConfirmClickListener(JNIEnv* env, jobject thiz,
+                                                                               jint position, jint dialog,
+                                                                               jint delegate);
 }

@@ -8,6 +8,7 @@ packages=(
   libgl1-mesa-dri libegl-mesa0
   libsqlite3-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev zlib1g-dev
   default-jdk-headless
+  libnotify-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core lame vorbis-tools
   xvfb xauth

@@ -40,6 +40,12 @@ void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     cache_.clear();
 }
 
+void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& folders) {
+    resolutions_.clear();
+    for (const auto& f : folders) resolutions_.push_back(withSlash(f));
+    cache_.clear();
+}
+
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     if (front) {
         paths_.insert(paths_.begin(), withSlash(path));
@@ -60,11 +66,15 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     }
     std::string found;
     for (const auto& p : paths_) {
-        std::string candidate = (!p.empty() && p.front() == '/') ? p + name : root_ + p + name;
-        if (isRegularFile(candidate)) {
-            found = candidate;
-            break;
+        std::string dir = (!p.empty() && p.front() == '/') ? p : root_ + p;
+        for (const auto& r : resolutions_) {
+            if (isRegularFile(dir + r + name)) {
+                found = dir + r + name;
+                break;
+            }
         }
+        if (found.empty() && isRegularFile(dir + name)) found = dir + name;
+        if (!found.empty()) break;
     }
     if (found.empty() && isRegularFile(root_ + name)) found = root_ + name;
     // Only hits are cached: a file written later (the writable folder) must still be found.

@@ -18,6 +18,9 @@ public:
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return paths_; }
+    // Sub-folders tried, in order, inside each search path before the path itself ("hdpi").
+    void setSearchResolutionsOrder(const std::vector<std::string>& folders);
+    const std::vector<std::string>& getSearchResolutionsOrder() const { return resolutions_; }
 
     // Full path of a bare or relative name through the list in order; an absolute path that
     // exists is itself. "" when not found. A name keeps the path it was found at while that file
@@ -35,6 +38,7 @@ public:
 private:
     std::string root_;
     std::vector<std::string> paths_;
+    std::vector<std::string> resolutions_;
     std::string writable_;
     mutable std::unordered_map<std::string, std::string> cache_;
 };

@@ -63,6 +63,21 @@ TEST_F(FileUtilsTest, NamesResolveThroughTheSearchPathsInOrderThenTheRoot) {
     EXPECT_EQ(rel(f->fullPathForFilename("x.png")), "x.png");
 }
 
+// Resolution folders are tried inside each search path before the path itself.
+TEST_F(FileUtilsTest, ResolutionFoldersComeFirstWithinEachSearchPath) {
+    write("drawable/hdpi/x.png", "hdpi");
+    write("drawable/x.png", "plain");
+    write("drawable/y.png", "plain");
+    write("sound/hdpi/y.png", "later folder");
+    FileUtils* f = FileUtils::getInstance();
+    f->setSearchPaths({"drawable", "sound"});
+    f->setSearchResolutionsOrder({"hdpi"});
+    EXPECT_EQ(rel(f->fullPathForFilename("x.png")), "drawable/hdpi/x.png");
+    EXPECT_EQ(rel(f->fullPathForFilename("y.png")), "drawable/y.png");
+    f->setSearchResolutionsOrder({});
+    EXPECT_EQ(rel(f->fullPathForFilename("x.png")), "drawable/x.png");
+}
+
 TEST_F(FileUtilsTest, FilesWrittenOrDeletedLaterAreSeen) {
     FileUtils* f = FileUtils::getInstance();
     f->setSearchPaths({"a", "b"});

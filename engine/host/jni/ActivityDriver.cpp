@@ -1,0 +1,148 @@
+#include "engine/host/jni/ActivityDriver.h"
+
+#include "engine/assets/FileUtils.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/backend/null/NullAudio.h"
+#include "engine/backend/null/NullGraphics.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/host/jni/JniHost.h"
+#include "engine/store/SettingsStore.h"
+
+namespace engine {
+
+ActivityDriver* ActivityDriver::getInstance() {
+    static auto* driver = new ActivityDriver();
+    return driver;
+}
+
+void ActivityDriver::setJavaVM(JavaVM* vm) {
+    host_ = std::make_unique<JniHost>(vm);
+    HostBridge::set(host_.get());
+}
+
+bool ActivityDriver::start(JNIEnv* env, jclass anchor, const std::string& assets, const std::string& writable,
+                           int widthPx, int heightPx) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (started_) {
+            log("driver", "already started");
+            return false;
+        }
+        started_ = true;
+        mainThread_ = std::this_thread::get_id();
+    }
+    if (host_) host_->useClassLoaderOf(env, anchor);
+
+    graphics_ = std::make_unique<NullGraphicsBackend>();
+    audio_ = std::make_unique<NullAudioBackend>();
+    Director* director = Director::getInstance();
+    director->setBackend(graphics_.get());
+    AudioEngine::getInstance()->setBackend(audio_.get());
+    FileUtils* files = FileUtils::getInstance();
+    files->setResourceRoot(assets);
+    if (!writable.empty()) files->setWritablePath(writable);
+    // The shell's view exists before the game starts, sized to the screen.
+    GLView* view = GLView::create("pelko");
+    view->setFrameSize(static_cast<float>(widthPx), static_cast<float>(heightPx));
+    director->setOpenGLView(view);
+
+    pelko_android_app_init(env, anchor);
+    Application* app = Application::getInstance();
+    return app != nullptr && app->applicationDidFinishLaunching();
+}
+
+void ActivityDriver::post(std::function<void()> fn) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!started_ || std::this_thread::get_id() != mainThread_) {
+            pending_.push_back(std::move(fn));
+            return;
+        }
+    }
+    fn();
+}
+
+void ActivityDriver::drain() {
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        work.swap(pending_);
+    }
+    for (auto& fn : work) fn();
+}
+
+bool ActivityDriver::frame() {
+    Director* director = Director::getInstance();
+    drain();
+    if (director->isEnded()) return false;
+    director->mainLoop(static_cast<float>(director->getAnimationInterval()));
+    return !director->isEnded();
+}
+
+void ActivityDriver::touch(int phase, int id, float x, float y) {
+    post([phase, id, x, y] {
+        Director* director = Director::getInstance();
+        GLView* view = director->getOpenGLView();
+        if (view == nullptr) return;
+        Vec2 p = view->frameToDesign(x, y);
+        EventDispatcher* events = director->getEventDispatcher();
+        switch (phase) {
+            case 0:
+                events->touchBegan(id, p);
+                break;
+            case 1:
+                events->touchMoved(id, p);
+                break;
+            case 2:
+                events->touchEnded(id, p);
+                break;
+            case 3:
+                events->touchCancelled(id, p);
+                break;
+            default:
+                log("driver", "unknown touch phase %d ignored", phase);
+                break;
+        }
+    });
+}
+
+void ActivityDriver::back() {
+    post([] { Director::getInstance()->getEventDispatcher()->keyReleased(KeyCode::KEY_BACK); });
+}
+
+void ActivityDriver::pause() {
+    post([] {
+        if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+    });
+}
+
+void ActivityDriver::resume() {
+    post([] {
+        if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+    });
+}
+
+void ActivityDriver::stop() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!started_) return;
+    }
+    drain();
+    Director* director = Director::getInstance();
+    Application* app = Application::getInstance();
+    if (app != nullptr && !director->isEnded()) app->applicationDidEnterBackground();
+    delete app;
+    director->purge();
+    SettingsStore::destroyInstance();
+    AudioEngine::getInstance()->setBackend(nullptr);
+    director->setBackend(nullptr);
+    director->setOpenGLView(nullptr);
+    graphics_.reset();
+    audio_.reset();
+    std::lock_guard<std::mutex> lock(mutex_);
+    started_ = false;
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+package pelko.engine;
+
+/** Drives the native game as a phone's activity does; the thread that starts it runs its frames. */
+public final class EngineActivity {
+    static {
+        System.loadLibrary("pelko");
+    }
+
+    private EngineActivity() {}
+
+    public static final int TOUCH_BEGAN = 0;
+    public static final int TOUCH_MOVED = 1;
+    public static final int TOUCH_ENDED = 2;
+    public static final int TOUCH_CANCELLED = 3;
+
+    /** Headless start: the asset pack, the writable folder ("" for the default) and the screen in pixels. */
+    public static native boolean nativeStart(String assets, String writable, int width, int height);
+    /** One frame; false once the game has ended. */
+    public static native boolean nativeFrame();
+    /** Screen pixels, origin top left. */
+    public static native void nativeTouch(int phase, int id, float x, float y);
+    public static native void nativeBack();
+    public static native void nativePause();
+    public static native void nativeResume();
+    public static native void nativeStop();
+}

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <stdlib.h>  // mkdtemp
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "pelko-hosted-test-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path_, ec);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Runs a shell command in dir with its output in dir/out.txt; the exit status.
+int RunIn(const std::string& dir, const std::string& command) {
+    const std::string line = "cd '" + dir + "' && " + command + " >out.txt 2>&1";
+    const int status = std::system(line.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The JVM with the game library on its library path; a sanitizer build's runtime goes first.
+std::string Java(const std::string& jar) {
+    return std::string(PELKO_JAVA_PRELOAD) + " '" + PELKO_JAVA + "' -Xcheck:jni -Djava.library.path='" +
+           PELKO_LIB_DIR + "' -cp '" + jar + "'";
+}
+
+// A saved game just past its tutorial, as a device has it on disk.
+void WriteFinishedTutorial(const std::string& dir) {
+    const std::map<std::string, int> keys = {
+        {"save", 1},
+        {"isStartHelp", 1},
+        {"money", 500},
+        {"exp", 0},
+        {"socialReturnLevel", 1},
+        {"water", 1},
+        {"potato", 1},
+        {"drink", 1},
+        {"dvd", 1},
+        {"book", 1},
+        {"nowSelectFood", 0},
+        {"equipWeapon", 0},
+        {"TYPE_A", 1},
+        {"TYPE_B", 0},
+        {"TYPE_C", 0},
+        {"TYPE_D", 0},
+        {"TYPE_E", 0},
+        {"zukanPage", 1},
+        {"diaryPage", 1},
+        {"pageType", 0},
+        // Push off: with it on, the desktop program alone would schedule a notification when the
+        // script goes to the background (the phone's host is sent nothing for it).
+        {"createNeetCount", 1},
+        {"Bgm", 1},
+        {"Se", 1},
+        {"Push", 0},
+    };
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir + "/settings.sqlite").c_str(), &db), SQLITE_OK);
+    std::string sql = "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);";
+    for (const auto& [k, v] : keys)
+        sql += "INSERT INTO settings VALUES('" + k + "'," + std::to_string(v) + ");";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+}
+
+// Into the house, water bought (the food icon, its first row, the buy button), arrivals for a
+// while; then the host's code 1 and its burst of twenty.
+constexpr const char* kScript = R"(wait 3.5
+tap 320 568
+frames 1
+tap 320 181
+tap 320 833
+tap 371 448
+wait 12
+dump dump0.json
+host 1
+wait 30
+dump dump1.json
+background
+dump dump2.json
+foreground
+frames 30
+)";
+
+TEST(HostedGame, TheJavaLauncherPlaysTheSameGameAsTheDesktopHarness) {
+    TempDir desktop, hosted;
+    ASSERT_FALSE(desktop.path().empty());
+    for (const TempDir* d : {&desktop, &hosted}) {
+        fs::create_directory(d->path() + "/data");
+        WriteFinishedTutorial(d->path() + "/data");
+        std::ofstream(d->path() + "/game.script") << kScript;
+    }
+    ASSERT_EQ(RunIn(desktop.path(), std::string("'") + PELKO_PROGRAM +
+                                        "' --headless --data data --script game.script --dump end.json"),
+              0)
+        << ReadFile(desktop.path() + "/out.txt");
+    ASSERT_EQ(RunIn(hosted.path(), Java(PELKO_HOST_JAR) + " pelko.host.HeadlessLauncher --assets '" +
+                                       PELKO_ASSETS + "' --data data --script game.script --dump end.json"),
+              0)
+        << ReadFile(hosted.path() + "/out.txt");
+    const std::string jvmOutput = ReadFile(hosted.path() + "/out.txt");
+    EXPECT_EQ(jvmOutput.find("WARNING"), std::string::npos) << jvmOutput;
+
+    for (const char* name : {"dump0.json", "dump1.json", "dump2.json", "end.json"}) {
+        const std::string a = ReadFile(desktop.path() + "/" + name);
+        ASSERT_FALSE(a.empty()) << name;
+        const std::string b = ReadFile(hosted.path() + "/" + name);
+        if (a != b) {
+            const size_t at = std::mismatch(a.begin(), a.end(), b.begin(), b.end()).first - a.begin();
+            const size_t from = at < 80 ? 0 : at - 80;
+            ADD_FAILURE() << name << " differs at " << at << ":\n desktop: " << a.substr(from, 160)
+                          << "\n  hosted: " << b.substr(from, 160);
+        }
+    }
+    // What the same dumps show: the house with the water served, then the burst.
+    const json before = json::parse(ReadFile(hosted.path() + "/dump0.json"));
+    const json after = json::parse(ReadFile(hosted.path() + "/dump1.json"));
+    EXPECT_EQ(before["scene"], "main");
+    EXPECT_TRUE(before["state"]["canCreateNeet"].get<bool>());
+    EXPECT_EQ(before["host"], json({"start", "ShowSplash"}));
+    EXPECT_EQ(after["host"], json({"ShowVideoOnYes"}));
+    EXPECT_GE(after["neets"].size(), before["neets"].size() + 20);
+    EXPECT_EQ(after["state"]["createTiming"], 10) << "the twentieth step restores the interval";
+}
+
+// The library loads and the game runs with none of the host application's classes: each host
+// call is skipped and says so.
+TEST(HostedGame, AHostWithoutTheHostClassesSeesEveryCallSkipped) {
+    TempDir dir;
+    ASSERT_EQ(RunIn(dir.path(), Java(PELKO_BARE_JAR) + " pelko.host.BareLauncher '" + PELKO_ASSETS + "' '" +
+                                    dir.path() + "' 300"),
+              0)
+        << ReadFile(dir.path() + "/out.txt");
+    const std::string out = ReadFile(dir.path() + "/out.txt");
+    EXPECT_NE(out.find("D/Qiv: Qiv ------ C++ call java start faild!"), std::string::npos) << out;
+    EXPECT_NE(out.find("D/Qiv: Qiv ------ C++ call java ShowSplash faild!"), std::string::npos) << out;
+    EXPECT_NE(out.find("D/host: host class jp/co/vandu/pelko/LumoMainActivity not found: "
+                       "java.lang.ClassNotFoundException: jp.co.vandu.pelko.LumoMainActivity"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("WARNING"), std::string::npos) << out;
+}
+
+}  // namespace
