@@ -10,6 +10,7 @@ packages=(
   default-jdk-headless
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core lame vorbis-tools
+  libcairo2-dev libpango1.0-dev fonts-noto-cjk
   xvfb xauth
 )
 
