@@ -124,7 +124,9 @@ double Ctx::text(const std::string& s, const Box& b, const Rgb& ink, double maxP
     pango_font_description_set_weight(fd, PANGO_WEIGHT_BOLD);
     double px = 0;
     PangoRectangle ink_, logical;
+    bool wrapped = false;
     auto fits = [&](double size, bool wrap) {
+        wrapped = wrap;
         pango_font_description_set_absolute_size(fd, size * PANGO_SCALE);
         pango_layout_set_font_description(layout, fd);
         pango_layout_set_width(layout, wrap ? int(b.w * PANGO_SCALE) : -1);
@@ -143,8 +145,14 @@ double Ctx::text(const std::string& s, const Box& b, const Rgb& ink, double maxP
     if (px >= 4) {
         used = px;
         double y = b.y + (b.h - logical.height) / 2.0 - logical.y;
+        // Unwrapped lines have no width to align in: place the block by hand.
+        double x = b.x;
+        if (!wrapped) {
+            double room = b.w - logical.width;
+            x = b.x - logical.x + (a == Align::Right ? room : a == Align::Centre ? room / 2 : 0);
+        }
         cairo_save(cr);
-        cairo_move_to(cr, b.x, y);
+        cairo_move_to(cr, x, y);
         if (outline) {
             pango_cairo_layout_path(cr, layout);
             set(cr, *outline);

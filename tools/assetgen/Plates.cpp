@@ -276,17 +276,13 @@ void tutorial(const Ctx& c, int page) {
 void windowBackground(const Ctx& c) {
     cairo_t* cr = c.cr;
     Rgb g = ground(c);
-    // Header band: the title at the left, the soul and the money at the right.
-    cairo_rectangle(cr, 0, 160, 640, 90);
-    fill(cr, darker(g, 0.12));
+    // Dimmed rows and panels are seen over this picture's margin, so it stays plain; only the
+    // money's place in the header and the middle behind the rows are drawn.
     roundRect(cr, {425, 180, 200, 50}, 25);
     fillPreserve(cr, hex(0xffffff));
     stroke(cr, darker(g, 0.35), 3);
-    // The list area and the tray of the menu bar.
-    roundRect(cr, {54, 260, 532, 580}, 24);
+    roundRect(cr, c.inner.part(0, 0.1, 1, 0.7), 24);
     fill(cr, lighter(g, 0.5));
-    roundRect(cr, {20, 880, 600, 150}, 40);
-    fill(cr, darker(g, 0.08));
 }
 
 void bookBackground(const Ctx& c) {
@@ -337,7 +333,7 @@ void hud(const Ctx& c) {
     roundRect(cr, {270, 186, 58, 48}, 10);
     fill(cr, track);
     icon(c, Icon::Soul, {430, 140, 36, 36});
-    c.text(say(c, "hud_money", "Money"), {400, 104, 230, 30}, label, 22, Align::Right);
+    c.text(say(c, "hud_money", "Money"), {420, 100, 160, 26}, label, 22, Align::Right);
     roundRect(cr, {500, 142, 138, 36}, 12);
     fill(cr, track);
 }
