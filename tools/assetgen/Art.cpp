@@ -136,7 +136,7 @@ double Ctx::text(const std::string& s, const Box& b, const Rgb& ink, double maxP
     };
     // The lines as written while they stay large enough; wrapped only when they would not.
     const double top = std::floor(maxPx * 2) / 2;
-    for (double size = top; size >= std::max(4.0, top * 0.6) && !px; size -= 0.5)
+    for (double size = top; size >= std::max(4.0, top * 0.4) && !px; size -= 0.5)
         if (fits(size, false)) px = size;
     for (double size = top; size >= 4 && !px; size -= 0.5)
         if (fits(size, true)) px = size;

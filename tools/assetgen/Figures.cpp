@@ -280,7 +280,17 @@ void prop(cairo_t* cr, int which, double x, double y, const Rgb& shirt) {
 void drawNeet(const Ctx& c, int type, int frame, const Box& b, double lean) {
     cairo_t* cr = c.cr;
     const bool withered = type == 1;
-    Rgb shirt = c.p && type > 0 ? rgb(c.p->colour) : hex(0xe06565);
+    // A frame wears its own colour; a NEET drawn into another picture one by its type.
+    Rgb shirt;
+    if (c.p && c.stem.rfind("Cha_neet_", 0) == 0) {
+        shirt = rgb(c.p->colour);
+    } else {
+        double h = std::fmod(type * 0.618034, 1.0) * 6, f = h - std::floor(h);
+        double v = 0.88, lo = v * 0.45, up = lo + (v - lo) * f, down = v - (v - lo) * f;
+        const double rgbs[6][3] = {{v, up, lo}, {down, v, lo}, {lo, v, up}, {lo, down, v}, {up, lo, v}, {v, lo, down}};
+        const double* k = rgbs[int(h) % 6];
+        shirt = {k[0], k[1], k[2], 1};
+    }
     shirt.a = 1;
     Look l = lookOf(type, shirt);
     if (withered) {
@@ -423,7 +433,8 @@ void weaponInHand(cairo_t* cr, int weapon, double x, double y, double angle, con
 
 void drawMother(const Ctx& c, int weapon, int frame, const Box& b) {
     cairo_t* cr = c.cr;
-    Rgb apron = c.p ? rgb(c.p->colour) : hex(0xe57373);
+    static const unsigned aprons[] = {0xe57373, 0xf0a04b, 0xba68c8, 0x4db6ac, 0x7986cb};
+    Rgb apron = c.p && c.stem.rfind("Cha_Player_", 0) == 0 ? rgb(c.p->colour) : hex(aprons[std::clamp(weapon, 0, 4)]);
     apron.a = 1;
     const Rgb skin = hex(0xffe0c4), hair = hex(0x7a4a2a), dress = hex(0x6d5a8a);
     Stage st(cr, b, 90, 118);
