@@ -50,7 +50,7 @@ Painter& painter() {
     static Painter p;
     static bool opened = [] {
         PainterOptions o;
-        o.font = PELKO_ASSET_FONT;
+        o.font = PELKO_ASSET_WORDS_FONT;
         o.lang = PELKO_ASSET_LANG;
         o.names = PELKO_ASSET_NAMES;
         std::string error;

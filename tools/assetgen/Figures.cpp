@@ -437,7 +437,8 @@ void drawMother(const Ctx& c, int weapon, int frame, const Box& b) {
     Rgb apron = c.p && c.stem.rfind("Cha_Player_", 0) == 0 ? rgb(c.p->colour) : hex(aprons[std::clamp(weapon, 0, 4)]);
     apron.a = 1;
     const Rgb skin = hex(0xffe0c4), hair = hex(0x7a4a2a), dress = hex(0x6d5a8a);
-    Stage st(cr, b, 90, 118);
+    // Room beside her for the weapon she holds out.
+    Stage st(cr, b, 116, 128);
     ellipse(cr, 0, -3, 30, 4.5);
     fill(cr, hex(0x000000, 0.18));
 
@@ -445,12 +446,14 @@ void drawMother(const Ctx& c, int weapon, int frame, const Box& b) {
     const bool attack = frame >= 30 && frame <= 34, walk = frame >= 40 && frame <= 46;
     double bob = 0, legA = 0, lean = 0, armBack = 0.15, armFront = -0.2;
     if (wait) {
+        // Weapon held out in front, ready, rising and falling with her breath.
         bob = std::sin((frame - 1) * M_PI / 3) * 1.6;
+        armFront = -0.9 - bob * 0.05;
     } else if (walk) {
         double ph = (frame - 40) * 2 * M_PI / 7;
         legA = std::sin(ph) * 0.45;
         bob = std::abs(std::cos(ph)) * 2;
-        armFront = -0.2 - std::sin(ph) * 0.5;
+        armFront = -0.6 - std::sin(ph) * 0.4;
     } else if (dash) {
         lean = -0.3;
         legA = 0.7;
