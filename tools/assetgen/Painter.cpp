@@ -17,7 +17,12 @@ struct Painter::Impl {
     PainterOptions options;
     PangoFontMap* fonts = nullptr;
     ~Impl() {
-        if (fonts) g_object_unref(fonts);
+        if (fonts) {
+            // Drops the font map's cache of fonts, which holds the map itself.
+            pango_fc_font_map_cache_clear(PANGO_FC_FONT_MAP(fonts));
+            pango_fc_font_map_shutdown(PANGO_FC_FONT_MAP(fonts));
+            g_object_unref(fonts);
+        }
     }
 };
 
