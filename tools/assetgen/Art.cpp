@@ -134,12 +134,19 @@ double Ctx::text(const std::string& s, const Box& b, const Rgb& ink, double maxP
         pango_layout_get_pixel_extents(layout, &ink_, &logical);
         return logical.width <= b.w + 0.5 && logical.height <= b.h + 0.5;
     };
-    // The lines as written while they stay large enough; wrapped only when they would not.
+    // A short label keeps its lines as written while they stay large enough; a long text
+    // wraps when that sets it clearly larger.
     const double top = std::floor(maxPx * 2) / 2;
-    for (double size = top; size >= std::max(4.0, top * 0.4) && !px; size -= 0.5)
-        if (fits(size, false)) px = size;
-    for (double size = top; size >= 4 && !px; size -= 0.5)
-        if (fits(size, true)) px = size;
+    size_t chars = 0;
+    for (unsigned char ch : t) chars += (ch & 0xC0) != 0x80;
+    double whole = 0, wrappedPx = 0;
+    for (double size = top; size >= 4 && !whole; size -= 0.5)
+        if (fits(size, false)) whole = size;
+    for (double size = top; size >= 4 && !wrappedPx; size -= 0.5)
+        if (fits(size, true)) wrappedPx = size;
+    bool wrap = chars >= 12 ? wrappedPx > whole * 1.15 : whole < top * 0.4;
+    px = wrap ? wrappedPx : whole;
+    if (px) fits(px, wrap && wrappedPx);
     if (!px) px = 3;
     double used = 0;
     if (px >= 4) {
