@@ -392,14 +392,24 @@ void textPicture(const Ctx& c) {
     std::string w = say(c, c.stem, c.p->label);
     double px = c.body.h > 200 ? 28 : c.body.h > 80 ? 22 : 30;
     if (has(c.stem, "nikki_text")) {
-        // A diary page: ruled lines under the entry.
-        for (int i = 0; i < 8; ++i) {
-            double y = c.inner.y + (i + 1) * c.inner.h / 8.5;
-            cairo_move_to(c.cr, c.inner.x, y);
-            cairo_line_to(c.cr, c.inner.x + c.inner.w, y);
+        // A diary page: the entry on ruled lines, a doodle of the day below it.
+        int day = numberAfter(c.stem, "nikki_text");
+        const Box words = c.inner.part(0, 0, 1, 0.5);
+        for (int i = 1; i <= 4; ++i) {
+            double y = words.y + words.h * i / 4.0;
+            cairo_move_to(c.cr, words.x, y);
+            cairo_line_to(c.cr, words.x + words.w, y);
         }
         stroke(c.cr, mix(g, hex(0x90a4ae), 0.4), 1.5);
-        c.text(w, c.inner, ink, px, Align::Left);
+        c.text(w, words.inset(4, 2), ink, px, Align::Left);
+        const Box doodle = c.inner.part(0.1, 0.55, 0.8, 0.45);
+        if (day % 2) {
+            drawMother(c, (day / 2) % 5, 1, doodle.part(0, 0, 0.45, 1));
+            drawNeet(c, 2 + (day * 7) % 39, 1, doodle.part(0.5, 0.1, 0.45, 0.9));
+        } else {
+            drawNeet(c, 2 + (day * 5) % 39, 3, doodle.part(0.05, 0.1, 0.4, 0.9));
+            drawNeet(c, 2 + (day * 11) % 39, 1, doodle.part(0.55, 0.1, 0.4, 0.9));
+        }
         return;
     }
     if (has(c.stem, "text_hint")) {
