@@ -435,6 +435,7 @@ void drawPlate(Ctx& c) {
     const Box& in = c.inner;
     const std::string label = say(c, n, c.p->label);
 
+    if (has(n, "ending")) return ending(c);
     if (starts(n, "BG0") && fullScreen) return house(c, std::clamp(numberAfter(n, "BG0"), 1, 5));
     if (n == "QivBGR") return title(c);
     if (starts(n, "Tutorial")) {
@@ -443,7 +444,6 @@ void drawPlate(Ctx& c) {
     }
     if (n == "UI_common_BG01") return windowBackground(c);
     if (n == "UI_zukan_BG01") return bookBackground(c);
-    if (has(n, "ending")) return ending(c);
     if (n == "UI_common_BG02") return hud(c);
     if (starts(n, "UI_graph")) return;
     if (digitTile) {
