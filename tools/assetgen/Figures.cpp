@@ -416,9 +416,16 @@ void weaponInHand(cairo_t* cr, int weapon, double x, double y, double angle, con
         ellipse(cr, 0, 6, 6, 5);
         outlined(cr, hex(0xf06292), 1.6);
         break;
-    case 3:  // wash basin held by its rim
-        ellipse(cr, 0, 8, 20, 6);
+    case 3:  // wash basin held upright by its rim
+        cairo_rotate(cr, angle);
+        cairo_move_to(cr, -18, 2);
+        cairo_curve_to(cr, -16, 14, -10, 16, -6, 16);
+        cairo_line_to(cr, 6, 16);
+        cairo_curve_to(cr, 10, 16, 16, 14, 18, 2);
+        cairo_close_path(cr);
         outlined(cr, hex(0xb0bec5));
+        ellipse(cr, 0, 2, 18, 4.5);
+        outlined(cr, hex(0xdde4e8), 1.8);
         break;
     case 4:  // vacuum hose and nozzle
         limb(cr, 0, 0, 0, 26, hex(0x9aa3ad), 4);
