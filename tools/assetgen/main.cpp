@@ -33,6 +33,13 @@
 namespace fs = std::filesystem;
 using namespace assetgen;
 
+// Pango starts fontconfig on a thread of its own, inside libraries the thread sanitizer cannot
+// see into; what it reports there is theirs, not ours. Our own threads stay checked.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libfontconfig.so\nrace:libpangoft2-1.0.so\nrace:libpango-1.0.so\nrace:libglib-2.0.so\n"
+           "race:libgobject-2.0.so\n";
+}
+
 namespace {
 
 // The folders the launch searches, in its order. All of them exist in the pack, also those the
