@@ -286,15 +286,17 @@ void windowBackground(const Ctx& c) {
 }
 
 void bookBackground(const Ctx& c) {
+    // An open book inside the plain margin, which the window's pages are seen over.
     cairo_t* cr = c.cr;
     Rgb g = ground(c);
-    roundRect(cr, {70, 130, 500, 760}, 20);
+    const Box book = c.inner.part(0, 0.02, 1, 0.8);
+    roundRect(cr, book, 20);
     fillPreserve(cr, darker(g, 0.35));
     stroke(cr, kLine, 4);
-    roundRect(cr, {84, 140, 472, 740}, 14);
+    roundRect(cr, book.inset(12, 10), 14);
     fill(cr, lighter(g, 0.6));
-    cairo_move_to(cr, 320, 150);
-    cairo_line_to(cr, 320, 870);
+    cairo_move_to(cr, book.cx(), book.y + 14);
+    cairo_line_to(cr, book.cx(), book.y + book.h - 14);
     stroke(cr, darker(g, 0.2), 3);
 }
 
