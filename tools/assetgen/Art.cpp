@@ -134,8 +134,8 @@ double Ctx::text(const std::string& s, const Box& b, const Rgb& ink, double maxP
         pango_layout_get_pixel_extents(layout, &ink_, &logical);
         return logical.width <= b.w + 0.5 && logical.height <= b.h + 0.5;
     };
-    // A short label keeps its lines as written while they stay large enough; a long text
-    // wraps when that sets it clearly larger.
+    // A short label keeps its line while it stays large enough; a long text wraps when that
+    // sets it clearly larger.
     const double top = std::floor(maxPx * 2) / 2;
     size_t chars = 0;
     for (unsigned char ch : t) chars += (ch & 0xC0) != 0x80;
@@ -144,7 +144,9 @@ double Ctx::text(const std::string& s, const Box& b, const Rgb& ink, double maxP
         if (fits(size, false)) whole = size;
     for (double size = top; size >= 4 && !wrappedPx; size -= 0.5)
         if (fits(size, true)) wrappedPx = size;
-    bool wrap = chars >= 12 ? wrappedPx > whole * 1.15 : whole < top * 0.4;
+    // Lines broken by the writer stay as written unless they get too small.
+    const bool ownLines = t.find('\n') != std::string::npos;
+    bool wrap = chars >= 12 && !ownLines ? wrappedPx > whole * 1.15 : whole < top * 0.4;
     px = wrap ? wrappedPx : whole;
     if (px) fits(px, wrap && wrappedPx);
     if (!px) px = 3;
