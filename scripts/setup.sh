@@ -11,6 +11,7 @@ packages=(
   libnotify-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core lame vorbis-tools
+  libcairo2-dev libpango1.0-dev fonts-noto-cjk
   xvfb xauth
   python3 openssl
   # Core X fonts: SDL's native message box (the desktop's quit question) draws with them.

@@ -16,6 +16,12 @@
 #include "app/GameApplication.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "tools/assetgen/Manifest.h"
+#include "tools/assetgen/Painter.h"
+#include "tools/assetgen/Words.h"
+
+// Fontconfig keeps the patterns of the fonts it scanned for the life of the process, past what
+// the painter can release; the leak checker is told so here, for this program only.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace assetgen {
 namespace {
@@ -41,6 +47,25 @@ const Manifest& manifest() {
         return out;
     }();
     return m;
+}
+
+// The generator's own painter, set up as the build ran it, to draw frames again.
+Painter& painter() {
+    static Painter p;
+    static bool opened = [] {
+        PainterOptions o;
+        o.font = PELKO_ASSET_WORDS_FONT;
+        o.lang = PELKO_ASSET_LANG;
+        o.names = PELKO_ASSET_NAMES;
+        std::string error;
+        if (!parseWords(readBytes(PELKO_ASSET_WORDS), o.lang, o.words, error) || !p.open(o, error)) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        return true;
+    }();
+    (void)opened;
+    return p;
 }
 
 uint32_t be32(const std::string& b, size_t at) {
@@ -160,8 +185,9 @@ TEST_F(AssetPack, EverySoundIsEncodedInItsFormat) {
 }
 
 // Each sheet holds exactly its manifest frames: the untrimmed size as the original size, the
-// transparent border trimmed away with the offset that puts the picture back in place, and the
-// picture's pixels at the place the plist names, turned where it says so.
+// padding trimmed away with the offset that puts the picture back in place, and the picture's
+// pixels at the place the plist names, turned where it says so: read back upright, a frame is
+// what the painter draws for it, pixel for pixel. Plates also keep their plain margin.
 TEST_F(AssetPack, SheetsHoldTheirFramesTrimmedAndPlaced) {
     int rotated = 0, trimmed = 0;
     for (const Sheet& sheet : manifest().sheets) {
@@ -211,7 +237,22 @@ TEST_F(AssetPack, SheetsHoldTheirFramesTrimmedAndPlaced) {
                 }
             }
             EXPECT_EQ(shared, 0) << what << " overlaps another frame";
-            expectPlainMargin(tex, x, y, rw, rh, p.colour, 0, what);
+            if (!isFigure(p)) expectPlainMargin(tex, x, y, rw, rh, p.colour, 0, what);
+
+            // Stored 90 degrees clockwise: upright (ux, uy) is stored at (h - 1 - uy, ux).
+            SDL_Surface* drawn = painter().render(p);
+            ASSERT_TRUE(drawn) << what;
+            int wrong = 0;
+            for (int uy = 0; uy < h; ++uy) {
+                for (int ux = 0; ux < w; ++ux) {
+                    Colour stored = f.rotated ? tex.at(x + h - 1 - uy, y + ux) : tex.at(x + ux, y + uy);
+                    const uint8_t* d = static_cast<const uint8_t*>(drawn->pixels) +
+                                       (p.pad.top + uy) * drawn->pitch + (p.pad.left + ux) * 4;
+                    wrong += !(stored == Colour{d[0], d[1], d[2], d[3]});
+                }
+            }
+            SDL_FreeSurface(drawn);
+            EXPECT_EQ(wrong, 0) << what << ": pixels differ from the drawing" << (f.rotated ? " (turned)" : "");
         }
         // Nothing is drawn outside the frames' regions.
         int strays = 0;
@@ -226,42 +267,37 @@ TEST_F(AssetPack, SheetsHoldTheirFramesTrimmedAndPlaced) {
     EXPECT_GT(trimmed, 0);
 }
 
-// A frame with a pose mark, turned upright as the reader turns it, has the mark at its foot
-// in slot K of N and not in the next slot: the frames of a loop differ where a player sees it,
-// and a frame stored turned the wrong way would show its mark elsewhere.
-TEST_F(AssetPack, PoseMarksStandAtTheFootOfUprightFrames) {
-    int checked = 0;
+// The frames of one loop (same name up to the frame number, with a pose) are different
+// pictures, and each figure shows something in its body: a loop that stands still, or a frame
+// left blank, is seen by a player at once.
+TEST_F(AssetPack, FramesOfALoopAreDifferentPictures) {
     for (const Sheet& sheet : manifest().sheets) {
-        engine::SheetData data;
-        std::string error;
-        ASSERT_TRUE(engine::parseSpriteSheet(readBytes(kPack / sheet.plist), data, error)) << error;
-        Pixels tex(kPack / sheet.texture);
-        ASSERT_TRUE(tex.s) << sheet.texture;
-        std::map<std::string, const engine::SheetData::Frame*> byName;
-        for (const auto& f : data.frames) byName[f.name] = &f;
+        std::map<std::string, std::vector<const Picture*>> loops;
         for (const Picture& p : sheet.frames) {
-            if (p.poseCount < 2) continue;
-            const engine::SheetData::Frame& f = *byName.at(p.name);
-            int x = int(f.rect.origin.x), y = int(f.rect.origin.y);
-            int w = int(f.rect.size.x), h = int(f.rect.size.y);
-            // Stored 90 degrees clockwise: upright (ux, uy) is stored at (h - 1 - uy, ux).
-            auto upright = [&](int ux, int uy) {
-                return f.rotated ? tex.at(x + h - 1 - uy, y + ux) : tex.at(x + ux, y + uy);
-            };
-            auto slotCentre = [&](int k) { return int(w * (0.15 + 0.70 * (k - 0.5) / p.poseCount)); };
-            auto differs = [&](const Colour& c) {
-                return std::abs(c.r - p.colour.r) + std::abs(c.g - p.colour.g) + std::abs(c.b - p.colour.b) >
-                       60;
-            };
-            int foot = int(h * 0.81);
-            EXPECT_TRUE(differs(upright(slotCentre(p.pose), foot)))
-                << p.name << ": no mark in slot " << p.pose;
-            int other = p.pose % p.poseCount + 1;
-            EXPECT_FALSE(differs(upright(slotCentre(other), foot))) << p.name << ": a mark in slot " << other;
-            ++checked;
+            if (p.poseCount >= 2) loops[p.name.substr(0, p.name.rfind('_'))].push_back(&p);
+        }
+        for (const auto& [loop, frames] : loops) {
+            std::vector<std::vector<uint32_t>> pixels;
+            for (const Picture* p : frames) {
+                SDL_Surface* s = painter().render(*p);
+                ASSERT_TRUE(s) << p->name;
+                // Compared where each frame stands in the game: the full canvas.
+                const uint32_t* px = static_cast<const uint32_t*>(s->pixels);
+                pixels.emplace_back(px, px + size_t(s->w) * s->h);
+                size_t opaque = 0;
+                for (uint32_t v : pixels.back()) opaque += (v >> 24) != 0;
+                EXPECT_GT(opaque, pixels.back().size() / 10) << p->name << " is nearly empty";
+                SDL_FreeSurface(s);
+            }
+            for (size_t i = 1; i < pixels.size(); ++i) {
+                if (pixels[i].size() != pixels[i - 1].size()) continue;
+                size_t differ = 0;
+                for (size_t k = 0; k < pixels[i].size(); ++k) differ += pixels[i][k] != pixels[i - 1][k];
+                EXPECT_GT(differ, pixels[i].size() / 50)
+                    << frames[i - 1]->name << " and " << frames[i]->name << " look the same";
+            }
         }
     }
-    EXPECT_GT(checked, 0);
 }
 
 TEST_F(AssetPack, StringsFileNamesItsLanguage) {

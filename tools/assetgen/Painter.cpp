@@ -1,219 +1,158 @@
 #include "tools/assetgen/Painter.h"
 
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
 #include <algorithm>
-#include <bit>
 #include <cmath>
-#include <vector>
+#include <cstring>
+
+#include "tools/assetgen/Art.h"
 
 namespace assetgen {
+
+struct Painter::Impl {
+    PainterOptions options;
+    PangoFontMap* fonts = nullptr;
+    ~Impl() {
+        if (fonts) {
+            // Drops the font map's cache of fonts, which holds the map itself.
+            pango_fc_font_map_cache_clear(PANGO_FC_FONT_MAP(fonts));
+            pango_fc_font_map_shutdown(PANGO_FC_FONT_MAP(fonts));
+            g_object_unref(fonts);
+        }
+    }
+};
+
 namespace {
 
-constexpr int kReferencePt = 40;
-constexpr int kMinPt = 5;
-constexpr int kMaxLines = 4;
-constexpr size_t kMaxTokens = 10;
-
-std::string stem(const std::string& name) {
+std::string stemOf(const std::string& name) {
     std::string b = baseName(name);
     size_t dot = b.rfind('.');
     return dot == std::string::npos ? b : b.substr(0, dot);
 }
 
-// Break points of a name: after each '_' or ' ', so "UI_common_icon" wraps as "UI_", "common_".
-std::vector<std::string> tokens(const std::string& s) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : s) {
-        cur += c;
-        if (c == '_' || c == ' ') {
-            out.push_back(cur);
-            cur.clear();
+// Cairo keeps premultiplied native-endian ARGB; the pack wants straight RGBA bytes.
+void toRgba(cairo_surface_t* from, SDL_Surface* to, const Colour* under) {
+    cairo_surface_flush(from);
+    const unsigned char* src = cairo_image_surface_get_data(from);
+    const int stride = cairo_image_surface_get_stride(from);
+    for (int y = 0; y < to->h; ++y) {
+        const uint32_t* in = reinterpret_cast<const uint32_t*>(src + y * stride);
+        uint8_t* out = static_cast<uint8_t*>(to->pixels) + y * to->pitch;
+        for (int x = 0; x < to->w; ++x) {
+            uint32_t v = in[x];
+            unsigned a = v >> 24, r = (v >> 16) & 255, g = (v >> 8) & 255, b = v & 255;
+            uint8_t* o = out + 4 * x;
+            if (under) {
+                // Over the plain see-through fill already in the surface: only where drawn.
+                if (a == 0) continue;
+                unsigned da = o[3];
+                unsigned oa = a + da * (255 - a) / 255;
+                auto blend = [&](unsigned s, unsigned d) {
+                    return uint8_t(std::min(255u, (s * 255 + d * da * (255 - a) / 255 + oa / 2) / std::max(1u, oa)));
+                };
+                o[0] = blend(r, o[0]);
+                o[1] = blend(g, o[1]);
+                o[2] = blend(b, o[2]);
+                o[3] = uint8_t(oa);
+                continue;
+            }
+            if (a == 0) {
+                o[0] = o[1] = o[2] = o[3] = 0;
+            } else if (a == 255) {
+                o[0] = uint8_t(r), o[1] = uint8_t(g), o[2] = uint8_t(b), o[3] = 255;
+            } else {
+                o[0] = uint8_t(std::min(255u, (r * 255 + a / 2) / a));
+                o[1] = uint8_t(std::min(255u, (g * 255 + a / 2) / a));
+                o[2] = uint8_t(std::min(255u, (b * 255 + a / 2) / a));
+                o[3] = uint8_t(a);
+            }
         }
     }
-    if (!cur.empty()) out.push_back(cur);
-    while (out.size() > kMaxTokens) {
-        out[out.size() - 2] += out.back();
-        out.pop_back();
-    }
-    return out;
-}
-
-std::string rtrim(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-}
-
-std::vector<std::string> splitLines(const std::string& s) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    while (true) {
-        size_t bar = s.find('|', start);
-        out.push_back(s.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-        if (bar == std::string::npos) return out;
-        start = bar + 1;
-    }
-}
-
-int textWidth(TTF_Font* font, const std::string& s) {
-    int w = 0, h = 0;
-    TTF_SizeUTF8(font, s.c_str(), &w, &h);
-    return w;
-}
-
-SDL_Color textColourFor(const Colour& c) {
-    double y = 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
-    return y > 140 ? SDL_Color{32, 32, 32, 255} : SDL_Color{245, 245, 245, 255};
 }
 
 }  // namespace
 
-Painter::~Painter() {
-    if (font_) TTF_CloseFont(font_);
-}
+Painter::Painter() : impl_(std::make_unique<Impl>()) {}
+Painter::~Painter() = default;
 
-bool Painter::open(const std::string& fontPath, std::string& error) {
-    font_ = TTF_OpenFont(fontPath.c_str(), kReferencePt);
-    if (!font_) {
-        error = "cannot open font " + fontPath + ": " + TTF_GetError();
+bool Painter::open(const PainterOptions& options, std::string& error) {
+    impl_->options = options;
+    // Only the given font, whatever else the machine has: the same bytes on every machine.
+    FcConfig* config = FcConfigCreate();
+    if (!config || !FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(options.font.c_str()))) {
+        if (config) FcConfigDestroy(config);
+        error = "cannot open font " + options.font;
         return false;
     }
+    impl_->fonts = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    if (!impl_->fonts) {
+        FcConfigDestroy(config);
+        error = "no FreeType font map in pango";
+        return false;
+    }
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(impl_->fonts), config);
+    FcConfigDestroy(config);
     return true;
 }
 
-Painter::Layout Painter::layout(const Box& box, const std::string& text, bool explicitLines, int maxPt) {
-    Layout out;
-    if (box.w < 4 || box.h < 4 || text.empty()) return out;
-    // Candidate layouts: the explicit lines, or every way of wrapping the name into at most
-    // four lines at its break points. Measured once at a reference size; the largest text
-    // wins, and between equal sizes the fewest lines.
-    std::vector<std::vector<std::string>> candidates;
-    if (explicitLines) {
-        candidates.push_back(splitLines(text));
-    } else {
-        std::vector<std::string> t = tokens(text);
-        unsigned breaks = unsigned(t.size()) - 1;
-        for (unsigned mask = 0; mask < (1u << breaks); ++mask) {
-            if (std::popcount(mask) + 1 > kMaxLines) continue;
-            std::vector<std::string> lines(1);
-            for (size_t i = 0; i < t.size(); ++i) {
-                lines.back() += t[i];
-                if (i < breaks && (mask & (1u << i))) lines.emplace_back();
-            }
-            for (std::string& l : lines) l = rtrim(l);
-            candidates.push_back(lines);
-        }
-    }
-    TTF_SetFontSize(font_, kReferencePt);
-    const int refHeight = TTF_FontHeight(font_);
-    const std::vector<std::string>* best = nullptr;
-    int bestPt = 0;
-    for (const auto& lines : candidates) {
-        int widest = 1;
-        for (const std::string& l : lines) widest = std::max(widest, textWidth(font_, l));
-        double scale = std::min(double(box.w) / widest, double(box.h) / (refHeight * double(lines.size())));
-        int pt = std::min(maxPt, int(std::floor(scale * kReferencePt)));
-        if (pt > bestPt || (pt == bestPt && best && lines.size() < best->size())) {
-            bestPt = pt;
-            best = &lines;
-        }
-    }
-    if (!best) return out;
-    // The estimate scales linearly; hinting can make the real size a little wider.
-    int pt = bestPt;
-    for (; pt >= kMinPt; --pt) {
-        TTF_SetFontSize(font_, pt);
-        int widest = 0;
-        for (const std::string& l : *best) widest = std::max(widest, textWidth(font_, l));
-        if (widest <= box.w && TTF_FontHeight(font_) * int(best->size()) <= box.h) break;
-    }
-    if (pt < kMinPt) return out;
-    out.lines = *best;
-    out.pt = pt;
-    out.height = TTF_FontHeight(font_) * int(best->size());
-    return out;
+SDL_Rect bodyRect(const Picture& p) {
+    return SDL_Rect{p.pad.left, p.pad.top, p.width - p.pad.left - p.pad.right, p.height - p.pad.top - p.pad.bottom};
 }
 
-void Painter::draw(SDL_Surface* s, const Layout& l, const Box& clip, int y, SDL_Color colour) {
-    if (l.lines.empty()) return;
-    TTF_SetFontSize(font_, l.pt);
-    SDL_Rect c{clip.x, clip.y, clip.w, clip.h};
-    SDL_SetClipRect(s, &c);
-    const int lineH = TTF_FontHeight(font_);
-    for (const std::string& line : l.lines) {
-        if (!line.empty()) {
-            if (SDL_Surface* t = TTF_RenderUTF8_Blended(font_, line.c_str(), colour)) {
-                SDL_Rect at{clip.x + (clip.w - t->w) / 2, y, t->w, t->h};
-                SDL_BlitSurface(t, nullptr, s, &at);
-                SDL_FreeSurface(t);
-            }
-        }
-        y += lineH;
-    }
-    SDL_SetClipRect(s, nullptr);
-}
+bool isFigure(const Picture& p) { return p.pad.any(); }
 
 SDL_Surface* Painter::render(const Picture& p) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
     SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 0, 0));
-    Box body{p.pad.left, p.pad.top, p.width - p.pad.left - p.pad.right, p.height - p.pad.top - p.pad.bottom};
-    SDL_Rect bodyRect{body.x, body.y, body.w, body.h};
-    SDL_FillRect(s, &bodyRect, SDL_MapRGBA(s->format, p.colour.r, p.colour.g, p.colour.b, p.colour.a));
-    if (p.noLabel) return s;
-
-    int mx = int(std::ceil(body.w * kMarginShare));
-    int my = int(std::ceil(body.h * kMarginShare));
-    Box inner{body.x + mx, body.y + my, body.w - 2 * mx, body.h - 2 * my};
-    if (inner.w < 1 || inner.h < 1) return s;
-    SDL_Color ink = textColourFor(p.colour);
-    Uint32 inkPixel = SDL_MapRGBA(s->format, ink.r, ink.g, ink.b, 255);
-
-    if (p.poseCount > 0) {
-        int strip = std::max(2, int(std::lround(inner.h * 0.12)));
-        int slot = inner.w / p.poseCount;
-        SDL_Rect mark{inner.x + (p.pose - 1) * slot, inner.y + inner.h - strip, std::max(1, slot), strip};
-        SDL_FillRect(s, &mark, inkPixel);
-        inner.h -= strip + std::max(1, strip / 2);
+    const SDL_Rect body = bodyRect(p);
+    const bool seeThrough = p.colour.a < 255 && !isFigure(p);
+    if (seeThrough || p.noLabel) {
+        SDL_FillRect(s, &body, SDL_MapRGBA(s->format, p.colour.r, p.colour.g, p.colour.b, p.colour.a));
+        if (p.noLabel && !impl_->options.names) return s;
     }
 
-    // Big pictures put the label first and the name small below; the others the reverse.
-    std::string main = p.big ? p.label : stem(p.name);
-    std::string sub = p.big ? stem(p.name) : p.label;
-    bool withSub = !sub.empty() && inner.h >= 30 && inner.w >= 30;
-    double mainShare = p.big ? 0.72 : 0.6;
-    int maxMain = p.big ? 120 : 44;
-    // Sized in their shares of the box, then set as one block in its middle.
-    Box mainBox = inner;
-    Layout subText;
-    if (withSub) {
-        mainBox.h = int(inner.h * mainShare);
-        subText =
-            layout(Box{inner.x, inner.y, inner.w, inner.h - mainBox.h}, sub, false, std::min(24, maxMain));
-    }
-    Layout mainText = layout(mainBox, main, p.big, maxMain);
-    int room = inner.h - mainText.height - subText.height;
-    int gap = subText.lines.empty() ? 0 : std::min(room, std::max(2, mainText.height / 6));
-    int y = inner.y + (inner.h - mainText.height - gap - subText.height) / 2;
-    draw(s, mainText, inner, y, ink);
-    draw(s, subText, inner, y + mainText.height + gap, ink);
-    return s;
-}
+    cairo_surface_t* canvas = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.width, p.height);
+    cairo_t* cr = cairo_create(canvas);
+    art::Ctx c;
+    c.cr = cr;
+    c.p = &p;
+    c.stem = stemOf(p.name);
+    c.lang = impl_->options.lang;
+    c.words = &impl_->options.words;
+    c.fonts = impl_->fonts;
+    c.body = {double(body.x), double(body.y), double(body.w), double(body.h)};
+    const double mx = std::ceil(body.w * kMarginShare), my = std::ceil(body.h * kMarginShare);
+    c.inner = {body.x + mx, body.y + my, body.w - 2 * mx, body.h - 2 * my};
 
-SDL_Rect opaqueBounds(SDL_Surface* s) {
-    int minX = s->w, minY = s->h, maxX = -1, maxY = -1;
-    for (int y = 0; y < s->h; ++y) {
-        const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-        for (int x = 0; x < s->w; ++x) {
-            if (row[x * 4 + 3] == 0) continue;
-            minX = std::min(minX, x);
-            maxX = std::max(maxX, x);
-            minY = std::min(minY, y);
-            maxY = std::max(maxY, y);
+    cairo_rectangle(cr, body.x, body.y, body.w, body.h);
+    cairo_clip(cr);
+    cairo_save(cr);
+    if (!p.noLabel) {
+        if (isFigure(p)) {
+            art::drawFigure(c);
+        } else {
+            art::drawPlate(c);
         }
     }
-    if (maxX < 0) return SDL_Rect{0, 0, 1, 1};
-    return SDL_Rect{minX, minY, maxX - minX + 1, maxY - minY + 1};
+    cairo_restore(cr);
+    if (impl_->options.names) {
+        double px = std::clamp(body.h * 0.09, 6.0, 12.0);
+        art::Box tag{double(body.x), double(body.y), std::min(double(body.w), px * 0.62 * c.stem.size() + 4), px * 1.5};
+        art::set(cr, art::hex(0xffffff, 0.8));
+        cairo_rectangle(cr, tag.x, tag.y, tag.w, tag.h);
+        cairo_fill(cr);
+        c.text(c.stem, tag.inset(1, 0), art::hex(0x202020), px, art::Align::Left);
+    }
+    cairo_destroy(cr);
+    toRgba(canvas, s, seeThrough || p.noLabel ? &p.colour : nullptr);
+    cairo_surface_destroy(canvas);
+    return s;
 }
 
 void copyRegion(SDL_Surface* src, const SDL_Rect& region, SDL_Surface* dst, int x, int y, bool rotate) {

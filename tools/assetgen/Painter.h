@@ -1,50 +1,51 @@
 #pragma once
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "tools/assetgen/Manifest.h"
+#include "tools/assetgen/Words.h"
 
 namespace assetgen {
 
-// Text inside a picture stays at least this share of the body's side away from every edge,
-// so the margin can be sampled as the picture's own colour.
+// Pictures drawn as plates (loose files and sheet frames without padding) keep this share of
+// their side as a margin of plain colour at the places screenshots sample, so a test can tell
+// which picture is shown; the drawing goes inside.
 constexpr double kMarginShare = 0.15;
 
-// Draws manifest pictures: the body in its colour, a transparent border where the frame has
-// padding, the name and label in the middle, the pose mark at the foot.
+struct PainterOptions {
+    std::string font;  // a CJK font collection (Noto Sans CJK)
+    std::string lang;  // jp cn tw kr us
+    Words words;
+    bool names = false;  // print each picture's name small in a corner, for testers
+};
+
+// Draws manifest pictures with cairo and pango: plates in their colour with their drawing and
+// words inside, and figures (characters, effects) on a clear ground inside their frame's body.
 class Painter {
 public:
-    Painter() = default;
+    Painter();
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
-    bool open(const std::string& fontPath, std::string& error);
+    bool open(const PainterOptions& options, std::string& error);
     // An RGBA32 surface of the picture's full size; the caller frees it. Null on failure.
     SDL_Surface* render(const Picture& p);
 
-private:
-    struct Box {
-        int x, y, w, h;
-    };
-    // Lines of text at one point size; empty when nothing fits.
-    struct Layout {
-        std::vector<std::string> lines;
-        int pt = 0;
-        int height = 0;
-    };
-    Layout layout(const Box& box, const std::string& text, bool explicitLines, int maxPt);
-    void draw(SDL_Surface* s, const Layout& l, const Box& clip, int y, SDL_Color colour);
+    struct Impl;
 
-    TTF_Font* font_ = nullptr;
+private:
+    std::unique_ptr<Impl> impl_;
 };
 
-// Smallest rectangle holding every pixel with alpha above 0.
-SDL_Rect opaqueBounds(SDL_Surface* s);
+// The part of a picture inside its padding: what a sheet keeps of the frame.
+SDL_Rect bodyRect(const Picture& p);
+
+// A sheet frame with padding is a figure: drawn on a clear ground, its body kept whole.
+bool isFigure(const Picture& p);
 
 // Copies src's region into dst at (x, y), turned 90° clockwise when rotate is set.
 void copyRegion(SDL_Surface* src, const SDL_Rect& region, SDL_Surface* dst, int x, int y, bool rotate);

@@ -1,15 +1,15 @@
 // assetgen: builds the placeholder asset pack from tools/assetgen/manifest.
 //
-//   assetgen --manifest FILE --out DIR --lang CODE --font TTF --lame PROGRAM --oggenc PROGRAM
-//            [--work DIR] [--jobs N]
+//   assetgen --manifest FILE --words FILE --out DIR --lang CODE --font FONT --lame PROGRAM
+//            --oggenc PROGRAM [--work DIR] [--jobs N] [--names 1]
 //
-// Pictures are drawn with SDL_ttf and written with SDL_image, sheets are trimmed and packed
-// here, and sounds are synthesised as WAV and handed to lame and oggenc. The same manifest and
-// tools give the same bytes.
+// Pictures are drawn with cairo and pango and written with SDL_image, sheets are trimmed and
+// packed here, and sounds are synthesised as WAV and handed to lame and oggenc. The same
+// manifest, words, font and tools give the same bytes. --names 1 prints each picture's name
+// small in a corner, for testers.
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -28,9 +28,17 @@
 #include "tools/assetgen/Painter.h"
 #include "tools/assetgen/SheetPacker.h"
 #include "tools/assetgen/Tone.h"
+#include "tools/assetgen/Words.h"
 
 namespace fs = std::filesystem;
 using namespace assetgen;
+
+// Pango starts fontconfig on a thread of its own, inside libraries the thread sanitizer cannot
+// see into; what it reports there is theirs, not ours. Our own threads stay checked.
+extern "C" const char* __tsan_default_suppressions() {
+    return "race:libfontconfig.so\nrace:libpangoft2-1.0.so\nrace:libpango-1.0.so\nrace:libglib-2.0.so\n"
+           "race:libgobject-2.0.so\n";
+}
 
 namespace {
 
@@ -57,14 +65,15 @@ constexpr int kFrameGap = 2;
 constexpr int kJpegQuality = 92;
 
 struct Options {
-    std::string manifest, out, lang, font, lame, oggenc, work;
+    std::string manifest, words, out, lang, font, lame, oggenc, work, names;
     int jobs = 0;
 };
 
 bool parseArgs(int argc, char** argv, Options& o) {
     std::map<std::string, std::string*> flags = {
         {"--manifest", &o.manifest}, {"--out", &o.out},       {"--lang", &o.lang}, {"--font", &o.font},
-        {"--lame", &o.lame},         {"--oggenc", &o.oggenc}, {"--work", &o.work},
+        {"--lame", &o.lame},         {"--oggenc", &o.oggenc}, {"--work", &o.work}, {"--words", &o.words},
+        {"--names", &o.names},
     };
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -79,7 +88,7 @@ bool parseArgs(int argc, char** argv, Options& o) {
     }
     if (o.work.empty()) o.work = o.out + ".work";
     if (o.jobs <= 0) o.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
-    return !o.manifest.empty() && !o.out.empty() && !o.lang.empty() && !o.font.empty() && !o.lame.empty() &&
+    return !o.manifest.empty() && !o.words.empty() && !o.out.empty() && !o.lang.empty() && !o.font.empty() && !o.lame.empty() &&
            !o.oggenc.empty();
 }
 
@@ -216,7 +225,9 @@ bool buildSheet(Painter& painter, const Sheet& sheet, const fs::path& out, std::
             return false;
         }
         canvases.push_back(s);
-        trims.push_back(opaqueBounds(s));
+        // The padding is what a sheet trims: a figure may leave the edges of its body clear, and
+        // the body stays whole so the frame's place in the game does not move.
+        trims.push_back(bodyRect(f));
         sizes.emplace_back(trims.back().w, trims.back().h);
     }
     std::vector<bool> rotated = chooseRotations(sizes);
@@ -276,14 +287,19 @@ int main(int argc, char** argv) {
     Options opt;
     if (!parseArgs(argc, argv, opt)) {
         return fail(
-            "usage: assetgen --manifest FILE --out DIR --lang CODE --font TTF --lame PROGRAM --oggenc "
-            "PROGRAM "
-            "[--work DIR] [--jobs N]");
+            "usage: assetgen --manifest FILE --words FILE --out DIR --lang CODE --font FONT --lame PROGRAM "
+            "--oggenc PROGRAM [--work DIR] [--jobs N] [--names 1]");
     }
     std::string text, error;
     if (!readFile(opt.manifest, text)) return fail("cannot read " + opt.manifest);
     Manifest m;
     if (!parseManifest(text, opt.lang, m, error)) return fail(opt.manifest + ": " + error);
+    PainterOptions paint;
+    paint.font = opt.font;
+    paint.lang = opt.lang;
+    paint.names = opt.names == "1";
+    if (!readFile(opt.words, text)) return fail("cannot read " + opt.words);
+    if (!parseWords(text, opt.lang, paint.words, error)) return fail(opt.words + ": " + error);
 
     const fs::path out = opt.out;
     if (!prepareOutput(out, error)) return fail(error);
@@ -293,22 +309,15 @@ int main(int argc, char** argv) {
 
     SoundJobs sounds(opt, m.sounds);
 
-    bool ok = TTF_Init() == 0;
-    if (!ok) {
-        error = std::string("TTF_Init: ") + TTF_GetError();
-    } else {
-        IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-        {
-            Painter painter;
-            ok = painter.open(opt.font, error);
-            for (size_t i = 0; ok && i < m.pictures.size(); ++i)
-                ok = savePicture(painter, m.pictures[i], out, error);
-            for (size_t i = 0; ok && i < m.sheets.size(); ++i)
-                ok = buildSheet(painter, m.sheets[i], out, error);
-        }
-        IMG_Quit();
-        TTF_Quit();
+    bool ok = true;
+    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
+    {
+        Painter painter;
+        ok = painter.open(paint, error);
+        for (size_t i = 0; ok && i < m.pictures.size(); ++i) ok = savePicture(painter, m.pictures[i], out, error);
+        for (size_t i = 0; ok && i < m.sheets.size(); ++i) ok = buildSheet(painter, m.sheets[i], out, error);
     }
+    IMG_Quit();
     if (ok && !writeFile(out / m.stringsPath, stringsFile(m, opt.lang))) {
         error = "cannot write " + m.stringsPath;
         ok = false;
