@@ -22,7 +22,14 @@ struct HarnessOptions {
     std::string dump;
     int windowWidth = 405;
     int windowHeight = 720;
+    bool windowGiven = false;  // --window said so: the remembered size is not used
+    bool help = false;
+    bool version = false;
 };
+
+// What --help and --version print.
+std::string usageText();
+std::string versionText();
 
 // False with a one-line message on bad arguments.
 bool parseArguments(const std::vector<std::string>& args, HarnessOptions& out, std::string& error);

@@ -12,5 +12,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pelko: %s\n", error.c_str());
         return 2;
     }
+    if (options.help || options.version) {
+        std::fputs((options.help ? pelko::usageText() : pelko::versionText()).c_str(), stdout);
+        return 0;
+    }
     return pelko::runHarness(options);
 }
