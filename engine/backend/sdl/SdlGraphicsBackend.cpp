@@ -580,17 +580,35 @@ void SdlGraphicsBackend::handleKey(const SDL_Event& e) {
 }
 
 bool SdlGraphicsBackend::isFullscreen() const {
-    return impl_->window && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN) != 0;
+    return impl_->window && fullscreen_;
 }
 
+// Full screen is a borderless window over the whole display rather than SDL's full-screen mode:
+// that mode relies on a window manager to resize the window, and without one (a bare X server)
+// SDL would draw for a screen-sized window that never grew.
 void SdlGraphicsBackend::setFullscreen(bool on) {
-    if (!impl_->window || on == isFullscreen()) return;
-    if (on) noteWindowedGeometry();
-    if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        log(kTag, "cannot switch full screen %s: %s", on ? "on" : "off", SDL_GetError());
-        return;
+    if (!impl_->window || on == fullscreen_) return;
+    SDL_Window* window = impl_->window;
+    if (on) {
+        noteWindowedGeometry();
+        int display = SDL_GetWindowDisplayIndex(window);
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) {
+            log(kTag, "cannot go full screen: %s", SDL_GetError());
+            return;
+        }
+        fullscreen_ = true;
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+        SDL_RaiseWindow(window);
+    } else {
+        fullscreen_ = false;
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, windowedW_, windowedH_);
+        SDL_SetWindowPosition(window, windowedX_, windowedY_);
     }
-    SDL_GetWindowSize(impl_->window, &width_, &height_);
+    SDL_GetWindowSize(window, &width_, &height_);
     syncViewFrameSize();
 }
 

@@ -110,6 +110,7 @@ private:
     bool quit_ = false;
     bool shown_ = false;
     bool helpShown_ = false;
+    bool fullscreen_ = false;
     std::string title_;
     std::function<void(char)> keyHandler_;
     int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;

@@ -13,7 +13,7 @@ namespace {
 // 3 × 5 glyphs, one row per byte, bit 2 = left column.
 const uint8_t* glyph(char c) {
     static const uint8_t digits[10][5] = {
-        {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
+        {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 3, 1, 7}, {5, 5, 7, 1, 1},
         {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
     };
     static const uint8_t letters[26][5] = {
@@ -42,14 +42,14 @@ constexpr int kPixel = 3;
 constexpr int kAdvance = 4 * kPixel;
 constexpr int kLine = 6 * kPixel;
 
-void addText(std::vector<SDL_Rect>& rects, const char* text, int x, int y) {
-    for (const char* p = text; *p; ++p, x += kAdvance) {
+void addText(std::vector<SDL_Rect>& rects, const char* text, int x, int y, int pixel = kPixel) {
+    for (const char* p = text; *p; ++p, x += 4 * pixel) {
         const uint8_t* g = glyph(*p);
         if (!g) continue;
         for (int row = 0; row < 5; ++row)
             for (int col = 0; col < 3; ++col)
                 if (g[row] & (4 >> col))
-                    rects.push_back({x + col * kPixel, y + row * kPixel, kPixel, kPixel});
+                    rects.push_back({x + col * pixel, y + row * pixel, pixel, pixel});
     }
 }
 
@@ -93,21 +93,23 @@ void drawStats(SDL_Renderer* renderer, const SDL_Rect& picture, float fps, size_
 
 void drawHelp(SDL_Renderer* renderer, const SDL_Rect& picture) {
     static const char* const lines[] = {
-        "KEYS",        "MOUSE  - FINGER",  "ESC    - BACK",       "F1     - THIS HELP",
-        "F3     - STATISTICS", "F11    - FULL SCREEN", "M      - MUTE / SOUND ON",
+        "KEYS", "", "MOUSE  FINGER", "ESC    BACK", "F1     THESE KEYS", "F3     STATISTICS",
+        "F11    FULL SCREEN", "M      SOUND OFF / ON",
     };
     int chars = 0;
     for (const char* l : lines) chars = std::max(chars, static_cast<int>(std::strlen(l)));
-    constexpr int kMargin = 3 * kPixel;
+    // As large as fits the picture, up to the statistics' size.
+    int pixel = std::clamp(picture.w / (chars * 4 + 8), 1, kPixel);
+    int margin = 3 * pixel, line = 7 * pixel;
     int count = static_cast<int>(std::size(lines));
-    SDL_Rect panel{0, 0, chars * kAdvance + 2 * kMargin, count * kLine + 2 * kMargin - kPixel};
+    SDL_Rect panel{0, 0, chars * 4 * pixel + 2 * margin - pixel, count * line + 2 * margin - 2 * pixel};
     panel.x = picture.x + std::max(0, (picture.w - panel.w) / 2);
-    panel.y = picture.y + std::min(picture.h / 8, 40);
+    panel.y = picture.y + picture.h / 10;
     std::vector<SDL_Rect> rects;
-    for (int i = 0; i < count; ++i) addText(rects, lines[i], panel.x + kMargin, panel.y + kMargin + i * kLine);
+    for (int i = 0; i < count; ++i) addText(rects, lines[i], panel.x + margin, panel.y + margin + i * line, pixel);
 
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 200);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 210);
     SDL_RenderFillRect(renderer, &panel);
     SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
     SDL_RenderFillRects(renderer, rects.data(), static_cast<int>(rects.size()));
