@@ -27,7 +27,10 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
+#include "jni/NativeEntry.h"
+#ifdef PELKO_HAVE_JNI
 #include "jni/Exports.h"
+#endif
 
 #ifdef PELKO_HAVE_SDL
 #include "engine/backend/sdl/SdlAudioBackend.h"
@@ -50,6 +53,15 @@ bool readFile(const std::string& path, std::string& out) {
     if (!in) return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
+}
+
+// The host's numeric callback, through the export when this build has the JNI library.
+void hostCode(int code) {
+#ifdef PELKO_HAVE_JNI
+    Java_jp_co_vandu_pelko_LumoMainActivity_QivCallC(nullptr, nullptr, code);
+#else
+    pelko_native_host_code(code);
+#endif
 }
 
 constexpr float kFrameDt = 1.0f / 60.0f;
@@ -314,7 +326,7 @@ bool Run::execute(const ScriptCommand& c) {
         case K::Advance:
             if (clock_) clock_->advance(c.microseconds);
             break;
-        case K::Host: Java_jp_co_vandu_pelko_LumoMainActivity_QivCallC(nullptr, nullptr, static_cast<int>(c.count)); break;
+        case K::Host: hostCode(static_cast<int>(c.count)); break;
         case K::Dump: writeDump(c.path); break;
         case K::Screenshot: screenshot(c.path); break;
         case K::Kill:
@@ -442,7 +454,11 @@ int Run::start() {
     engine::AudioEngine::getInstance()->setBackend(audio_.get());
     engine::HostBridge::set(&host_);
 
+#ifdef PELKO_HAVE_JNI
     pelko_android_app_init(nullptr, nullptr);
+#else
+    pelko_native_init();
+#endif
     app_ = engine::Application::getInstance();
     app_->applicationDidFinishLaunching();
 
