@@ -380,7 +380,10 @@ int Run::start() {
     headless_ = opt_.headless;
 #else
     headless_ = true;
-    if (!opt_.headless) std::fprintf(stderr, "pelko: this build has no window yet; running headless\n");
+    if (!opt_.headless) {
+        std::fprintf(stderr, "pelko: this build has no window (built without SDL2); run with --headless\n");
+        return 1;
+    }
 #endif
 
     engine::FileUtils* files = engine::FileUtils::getInstance();
