@@ -20,7 +20,7 @@ test_packages=(
   default-jdk-headless
   libgtest-dev libgmock-dev libbenchmark-dev
   # Real windows in tests: the X server, keys typed into it, the screen read back.
-  xvfb xauth xdotool x11-apps netpbm
+  xvfb xauth xdotool x11-apps x11-utils netpbm
 )
 
 case $set_name in

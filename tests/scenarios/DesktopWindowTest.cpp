@@ -256,7 +256,7 @@ class DesktopWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(xvfb_.display().empty()) << "Xvfb did not start (scripts/setup.sh installs xvfb)";
-        for (const char* tool : {"xdotool", "xwd", "xwdtopnm"})
+        for (const char* tool : {"xdotool", "xwd", "xwdtopnm", "xprop"})
             ASSERT_EQ(std::system((std::string("command -v ") + tool + " >/dev/null").c_str()), 0)
                 << tool << " is missing (scripts/setup.sh installs it)";
     }
@@ -332,6 +332,9 @@ TEST_F(DesktopWindow, F11FillsTheScreenAndComesBackMMutesAndF3HidesTheStatistics
     ASSERT_FALSE(run.window().empty()) << run.stderrText();
     const Geometry windowed = run.geometry();
     ASSERT_EQ(windowed.w, 400);
+    // Titled "pelko" (the search above) and with an icon of its own.
+    EXPECT_NE(onDisplay(xvfb_.display(), "xprop -id " + run.window() + " _NET_WM_ICON").find("Icon (32 x 32)"),
+              std::string::npos);
 
     // The statistics panel: the picture's bottom-left corner, where the menu bar stands still.
     float s = 700.0f / 1136;

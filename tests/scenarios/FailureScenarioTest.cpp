@@ -108,4 +108,32 @@ TEST(Failure, AnOutputThatFailsWhenWrittenExitsOne) {
     }
 }
 
+// --help lists every option the program takes; --version names it. Both end at once with 0.
+TEST(CommandLine, HelpAndVersionPrintAndEndAtOnce) {
+    auto run = [](const std::string& arg, int& status) {
+        std::string out;
+        std::string cmd = "'" PELKO_PROGRAM "' " + arg + " 2>/dev/null";
+        if (FILE* p = popen(cmd.c_str(), "r")) {
+            char buf[4096];
+            size_t n;
+            while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+            status = pclose(p);
+        }
+        return out;
+    };
+    int status = -1;
+    std::string help = run("--help", status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    for (const char* option : {"--assets", "--data", "--headless", "--window", "--script", "--frames",
+                               "--screenshot", "--dump", "--epoch", "--seed", "--load-delay", "--version",
+                               "F11", "F3", "F1"})
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    std::string version = run("--version", status);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(version.rfind("pelko ", 0), 0u) << version;
+    // Nothing ran: no store was looked for, no window opened.
+    EXPECT_EQ(run("--version --assets /nonexistent", status), version);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
 }  // namespace
