@@ -21,23 +21,15 @@ bool toggleMute() {
     }
     GameManager* gm = GameManager::GetInstance();
     engine::SettingsStore* store = engine::SettingsStore::getInstance();
-    // Before the house has loaded the game the settings live only in the store (a first start has
-    // none yet: the title plays both at full volume).
+    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+    // What the player hears decides: the volumes follow the settings, except on a first start's
+    // title, where there are no settings yet (the house then starts them on).
+    bool sounding = audio->getBackgroundMusicVolume() > 0.0f || audio->getEffectsVolume() > 0.0f;
+    // The game's fields hold the settings once the house has loaded them; before that only the
+    // store does, if there is a save.
     bool loaded = gm->GetMainScene() != nullptr;
     bool saved = store->getIntegerForKey("save") == 1;
-    engine::AudioEngine* audio = engine::AudioEngine::getInstance();
-    bool bgm, se;
-    if (loaded) {
-        bgm = gm->GetBgm();
-        se = gm->GetSe();
-    } else if (saved) {
-        bgm = store->getBoolForKey("Bgm");
-        se = store->getBoolForKey("Se");
-    } else {
-        bgm = audio->getBackgroundMusicVolume() > 0.0f;
-        se = audio->getEffectsVolume() > 0.0f;
-    }
-    bool on = !(bgm || se);
+    bool on = !sounding;
     if (loaded) {
         gm->SetBgm(on);
         gm->SetSe(on);

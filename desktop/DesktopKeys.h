@@ -7,7 +7,7 @@ namespace pelko {
 // same that the dump's "window" reports.
 bool optionsWindowOpen();
 
-// The desktop's M key: music and effects off together when either is on, else both on. Flips
+// The desktop's M key: music and effects off together when either sounds, else both on. Flips
 // the settings the options window flips ("Bgm", "Se") with the same volumes, and keeps them.
 // Ignored while the options window is open. Returns whether anything changed.
 bool toggleMute();

@@ -403,7 +403,8 @@ TEST_F(DesktopWindow, MSilencesWhatStillSoundsThenBringsBothBack) {
     // Music off, effects on.
     writeHouse(data.path(), false, /*bgm=*/false);
     std::string script = writeScript(data.path(), "wait 4\n");
-    WindowRun run(xvfb_.display(), {"--data", data.path(), "--script", script});
+    std::string dump = data.path() + "/end.json";
+    WindowRun run(xvfb_.display(), {"--data", data.path(), "--script", script, "--dump", dump});
     ASSERT_FALSE(run.window().empty()) << run.stderrText();
     std::this_thread::sleep_for(5s);
     run.type("m");
@@ -419,6 +420,12 @@ TEST_F(DesktopWindow, MSilencesWhatStillSoundsThenBringsBothBack) {
     std::map<std::string, long long> stored = storedInts(data.path());
     EXPECT_EQ(stored["Bgm"], 1);
     EXPECT_EQ(stored["Se"], 1);
+    // The game's settings and the volumes went with them.
+    nlohmann::json end = nlohmann::json::parse(readAll(dump));
+    EXPECT_EQ(end["state"]["bgm"], true);
+    EXPECT_EQ(end["state"]["se"], true);
+    EXPECT_FLOAT_EQ(end["audio"]["musicVolume"].get<float>(), 0.45f);
+    EXPECT_FLOAT_EQ(end["audio"]["effectsVolume"].get<float>(), 0.405f);
 }
 
 TEST_F(DesktopWindow, TheWindowComesBackAtItsSizeAndPlaceAndNeverLargerThanTheScreen) {
