@@ -48,8 +48,8 @@ public:
             close(fds[0]);
             std::string fd = std::to_string(fds[1]);
             std::string screen = std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24";
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -152,7 +152,8 @@ public:
     // The window's X id once it is mapped; "" when it never came.
     std::string window() {
         if (window_.empty()) {
-            std::string out = onDisplay(display_, "timeout 20 xdotool search --sync --onlyvisible --name '^pelko$'");
+            std::string out =
+                onDisplay(display_, "timeout 20 xdotool search --sync --onlyvisible --name '^pelko$'");
             window_ = out.substr(0, out.find('\n'));
         }
         return window_;
@@ -199,16 +200,33 @@ private:
 // its confetti, the moment the house loads. Quiet: level 1 and nobody home, so nothing moves.
 void writeHouse(const std::string& dir, bool busy, bool bgm = true) {
     const int neets = busy ? 40 : 0;
-    std::map<std::string, long long> keys = {
-        {"save", 1},        {"money", 500},        {"exp", busy ? 10000 : 0}, {"socialReturnLevel", busy ? 98 : 1},
-        {"equipWeapon", 0}, {"TYPE_A", 1},         {"water", 1},            {"potato", 1},
-        {"drink", 1},       {"dvd", 1},            {"book", 1},             {"zukanPage", 1},
-        {"diaryPage", 1},   {"Bgm", bgm},          {"Se", 1},               {"Push", 1},
-        {"isStartHelp", 1}, {"canCreateNeet", 0},  {"createStartTime", kEpoch - 100},
-        {"createTimeMax", 0}, {"createNeetCount", 1}, {"saveTime", kEpoch - 60},
-        {"neetNum", neets}, {"saveNeetNum", neets}};
+    std::map<std::string, long long> keys = {{"save", 1},
+                                             {"money", 500},
+                                             {"exp", busy ? 10000 : 0},
+                                             {"socialReturnLevel", busy ? 98 : 1},
+                                             {"equipWeapon", 0},
+                                             {"TYPE_A", 1},
+                                             {"water", 1},
+                                             {"potato", 1},
+                                             {"drink", 1},
+                                             {"dvd", 1},
+                                             {"book", 1},
+                                             {"zukanPage", 1},
+                                             {"diaryPage", 1},
+                                             {"Bgm", bgm},
+                                             {"Se", 1},
+                                             {"Push", 1},
+                                             {"isStartHelp", 1},
+                                             {"canCreateNeet", 0},
+                                             {"createStartTime", kEpoch - 100},
+                                             {"createTimeMax", 0},
+                                             {"createNeetCount", 1},
+                                             {"saveTime", kEpoch - 60},
+                                             {"neetNum", neets},
+                                             {"saveNeetNum", neets}};
     std::string sql;
-    for (const auto& [k, v] : keys) sql += "INSERT INTO settings VALUES('" + k + "', " + std::to_string(v) + ");";
+    for (const auto& [k, v] : keys)
+        sql += "INSERT INTO settings VALUES('" + k + "', " + std::to_string(v) + ");";
     for (int i = 1; i <= neets; ++i) {
         std::string n = std::to_string(i);
         sql += "INSERT INTO settings VALUES('nowNeetType" + n + "', " + std::to_string(i - 1) + ");";
@@ -227,7 +245,8 @@ std::string writeScript(const std::string& dir, const std::string& body) {
 std::map<std::string, long long> storedInts(const std::string& dir) {
     std::map<std::string, long long> out;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2((dir + "/settings.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2((dir + "/settings.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &st, nullptr) == SQLITE_OK) {
             while (sqlite3_step(st) == SQLITE_ROW)
@@ -287,9 +306,9 @@ TEST_F(DesktopWindow, WideAndTallWindowsKeepTheBarsBlackWhileNeetsLeaveAndConfet
         TempDir data;
         writeHouse(data.path(), true);
         std::string script = writeScript(data.path(), "wait 4\n");
-        WindowRun run(xvfb_.display(), {"--data", data.path(), "--seed", "1", "--epoch", std::to_string(kEpoch),
-                                        "--window", std::to_string(c.w) + "x" + std::to_string(c.h), "--script",
-                                        script});
+        WindowRun run(xvfb_.display(),
+                      {"--data", data.path(), "--seed", "1", "--epoch", std::to_string(kEpoch), "--window",
+                       std::to_string(c.w) + "x" + std::to_string(c.h), "--script", script});
         ASSERT_FALSE(run.window().empty()) << run.stderrText();
         Geometry g = run.geometry();
         ASSERT_EQ(g.w, c.w);
@@ -333,8 +352,9 @@ TEST_F(DesktopWindow, F11FillsTheScreenAndComesBackMMutesAndF3HidesTheStatistics
     const Geometry windowed = run.geometry();
     ASSERT_EQ(windowed.w, 400);
     // Titled "pelko" (the search above) and with an icon of its own.
-    EXPECT_NE(onDisplay(xvfb_.display(), "xprop -id " + run.window() + " _NET_WM_ICON").find("Icon (32 x 32)"),
-              std::string::npos);
+    EXPECT_NE(
+        onDisplay(xvfb_.display(), "xprop -id " + run.window() + " _NET_WM_ICON").find("Icon (32 x 32)"),
+        std::string::npos);
 
     // The statistics panel: the picture's bottom-left corner, where the menu bar stands still.
     float s = 700.0f / 1136;

@@ -42,13 +42,25 @@ TEST(Failure, EachFailedStartExitsOneWithItsLineAndMakesNoStore) {
         std::string script;
         const char* says;
     } cases[] = {
-        {"no such asset folder", {"--assets", "/nonexistent/pack"}, "", "/nonexistent/pack is not an asset pack"},
+        {"no such asset folder",
+         {"--assets", "/nonexistent/pack"},
+         "",
+         "/nonexistent/pack is not an asset pack"},
         {"a folder that is no pack", {"--assets", work.path() + "/empty"}, "", "is not an asset pack"},
-        {"a dump in no folder", {"--dump", "/nonexistent/end.json"}, "", "cannot write the dump /nonexistent/end.json"},
+        {"a dump in no folder",
+         {"--dump", "/nonexistent/end.json"},
+         "",
+         "cannot write the dump /nonexistent/end.json"},
         {"a dump onto a folder", {"--dump", work.path() + "/folder.json"}, "", "it is a folder"},
-        {"a screenshot in no folder", {"--screenshot", "/nonexistent/s.png"}, "", "cannot write the screenshot"},
+        {"a screenshot in no folder",
+         {"--screenshot", "/nonexistent/s.png"},
+         "",
+         "cannot write the screenshot"},
         {"a script's dump in no folder", {}, "frames 1\ndump /nonexistent/d.json\n", "cannot write the dump"},
-        {"a script's screenshot in no folder", {}, "screenshot /nonexistent/d.png\n", "cannot write the screenshot"},
+        {"a script's screenshot in no folder",
+         {},
+         "screenshot /nonexistent/d.png\n",
+         "cannot write the screenshot"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -73,8 +85,8 @@ TEST(Failure, EachFailedStartExitsOneWithItsLineAndMakesNoStore) {
 TEST(Failure, NoDisplayWithoutHeadlessExitsOne) {
     TempDir work;
     std::string data = work.path() + "/data";
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy '" PELKO_PROGRAM "' --data '" + data +
-                      "' --frames 5 2>'" + work.path() + "/err.txt'";
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy '" PELKO_PROGRAM "' --data '" +
+                      data + "' --frames 5 2>'" + work.path() + "/err.txt'";
     int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
@@ -124,9 +136,9 @@ TEST(CommandLine, HelpAndVersionPrintAndEndAtOnce) {
     int status = -1;
     std::string help = run("--help", status);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    for (const char* option : {"--assets", "--data", "--headless", "--window", "--script", "--frames",
-                               "--screenshot", "--dump", "--epoch", "--seed", "--load-delay", "--version",
-                               "F11", "F3", "F1"})
+    for (const char* option :
+         {"--assets", "--data", "--headless", "--window", "--script", "--frames", "--screenshot", "--dump",
+          "--epoch", "--seed", "--load-delay", "--version", "F11", "F3", "F1"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     std::string version = run("--version", status);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);

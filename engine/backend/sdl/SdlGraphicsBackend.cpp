@@ -65,7 +65,8 @@ struct WindowPlace {
 
 // A remembered place that is on no screen any more (a display unplugged) is centred on the
 // first; the size never exceeds the usable area of the screen the window lands on.
-WindowPlace placeWindow(const SdlGraphicsBackend::WindowOptions& o, const SdlGraphicsBackend::DesktopOptions& d) {
+WindowPlace placeWindow(const SdlGraphicsBackend::WindowOptions& o,
+                        const SdlGraphicsBackend::DesktopOptions& d) {
     WindowPlace p;
     p.w = o.width;
     p.h = o.height;
@@ -279,7 +280,7 @@ struct SdlGraphicsBackend::Impl {
 };
 
 std::unique_ptr<SdlGraphicsBackend> SdlGraphicsBackend::createWindowed(const WindowOptions& options,
-                                                                   const DesktopOptions& desktop) {
+                                                                       const DesktopOptions& desktop) {
     if (options.width <= 0 || options.height <= 0) {
         log(kTag, "bad window size %d x %d", options.width, options.height);
         return nullptr;
@@ -574,7 +575,8 @@ void SdlGraphicsBackend::handleKey(const SDL_Event& e) {
         displayStats_ = !displayStats_;
     } else if (key == SDLK_F11) {
         setFullscreen(!isFullscreen());
-    } else if (key >= SDLK_a && key <= SDLK_z && (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
+    } else if (key >= SDLK_a && key <= SDLK_z &&
+               (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
         if (keyHandler_) keyHandler_(static_cast<char>(key));
     }
 }

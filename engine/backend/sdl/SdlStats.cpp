@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace engine::sdl {
@@ -48,8 +48,7 @@ void addText(std::vector<SDL_Rect>& rects, const char* text, int x, int y, int p
         if (!g) continue;
         for (int row = 0; row < 5; ++row)
             for (int col = 0; col < 3; ++col)
-                if (g[row] & (4 >> col))
-                    rects.push_back({x + col * pixel, y + row * pixel, pixel, pixel});
+                if (g[row] & (4 >> col)) rects.push_back({x + col * pixel, y + row * pixel, pixel, pixel});
     }
 }
 
@@ -93,8 +92,14 @@ void drawStats(SDL_Renderer* renderer, const SDL_Rect& picture, float fps, size_
 
 void drawHelp(SDL_Renderer* renderer, const SDL_Rect& picture) {
     static const char* const lines[] = {
-        "KEYS", "", "MOUSE  FINGER", "ESC    BACK", "F1     THESE KEYS", "F3     STATISTICS",
-        "F11    FULL SCREEN", "M      SOUND OFF / ON",
+        "KEYS",
+        "",
+        "MOUSE  FINGER",
+        "ESC    BACK",
+        "F1     THESE KEYS",
+        "F3     STATISTICS",
+        "F11    FULL SCREEN",
+        "M      SOUND OFF / ON",
     };
     int chars = 0;
     for (const char* l : lines) chars = std::max(chars, static_cast<int>(std::strlen(l)));
@@ -106,7 +111,8 @@ void drawHelp(SDL_Renderer* renderer, const SDL_Rect& picture) {
     panel.x = picture.x + std::max(0, (picture.w - panel.w) / 2);
     panel.y = picture.y + picture.h / 10;
     std::vector<SDL_Rect> rects;
-    for (int i = 0; i < count; ++i) addText(rects, lines[i], panel.x + margin, panel.y + margin + i * line, pixel);
+    for (int i = 0; i < count; ++i)
+        addText(rects, lines[i], panel.x + margin, panel.y + margin + i * line, pixel);
 
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 210);

@@ -80,7 +80,8 @@ TEST(SdlLetterbox, BarsStayBlackInWideAndTallWindows) {
         // The squares' inner halves are drawn: clipping cut them, it did not drop them.
         float half = 20 * s;
         EXPECT_EQ(pixelAt(frame, static_cast<int>(left + half / 2), static_cast<int>(top + 568 * s)), kWhite);
-        EXPECT_EQ(pixelAt(frame, static_cast<int>(right - half / 2), static_cast<int>(top + 568 * s)), kWhite);
+        EXPECT_EQ(pixelAt(frame, static_cast<int>(right - half / 2), static_cast<int>(top + 568 * s)),
+                  kWhite);
         EXPECT_EQ(pixelAt(frame, static_cast<int>(left + 320 * s), static_cast<int>(top + half / 2)), kWhite);
         EXPECT_GT(whiteInPicture, 0);
         // The statistics panel darkens the picture's bottom-left corner, not the bar beside it.
