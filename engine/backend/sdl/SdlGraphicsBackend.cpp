@@ -330,6 +330,7 @@ std::unique_ptr<SdlGraphicsBackend> SdlGraphicsBackend::createWindowed(const Win
     auto backend = std::unique_ptr<SdlGraphicsBackend>(new SdlGraphicsBackend(std::move(impl)));
     SDL_GetWindowSize(backend->impl_->window, &backend->width_, &backend->height_);
     backend->title_ = desktop.title;
+    if (place.x != static_cast<int>(SDL_WINDOWPOS_CENTERED)) backend->placeAt_ = Point{place.x, place.y};
     backend->noteWindowedGeometry();
     return backend;
 }
@@ -459,6 +460,9 @@ void SdlGraphicsBackend::showWindow(const std::string& title) {
     if (shown_) return;
     shown_ = true;
     SDL_ShowWindow(impl_->window);
+    // Placed again once shown: a window manager places a new window's frame where its client was
+    // asked to be, which would move a remembered window down by its title bar every run.
+    if (placeAt_) SDL_SetWindowPosition(impl_->window, placeAt_->x, placeAt_->y);
     SDL_GetWindowSize(impl_->window, &width_, &height_);
 }
 

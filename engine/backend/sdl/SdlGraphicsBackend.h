@@ -112,6 +112,10 @@ private:
     bool helpShown_ = false;
     bool fullscreen_ = false;
     std::string title_;
+    struct Point {
+        int x, y;
+    };
+    std::optional<Point> placeAt_;
     std::function<void(char)> keyHandler_;
     int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
     TouchMapper touches_;
