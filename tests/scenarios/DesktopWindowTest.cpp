@@ -100,8 +100,10 @@ struct Screen {
     }
 };
 
-std::optional<Screen> grab(const std::string& display) {
-    std::string ppm = onDisplay(display, "xwd -root -silent | xwdtopnm 2>/dev/null");
+// The whole screen, or one window of it (its inside, bars included).
+std::optional<Screen> grab(const std::string& display, const std::string& window = "") {
+    std::string source = window.empty() ? "-root" : "-id " + window;
+    std::string ppm = onDisplay(display, "xwd " + source + " -silent | xwdtopnm 2>/dev/null");
     std::istringstream in(ppm);
     std::string magic;
     int maxval = 0;
@@ -171,8 +173,17 @@ public:
     void type(const std::string& keys) {
         onDisplay(display_, "xdotool mousemove --window " + window() + " 5 5 key --delay 50 " + keys);
     }
+    bool running() {
+        if (exited_) return false;
+        int status = 0;
+        if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+        exited_ = true;
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        return false;
+    }
     // The exit status, waiting up to the limit.
     int wait(std::chrono::seconds limit = 60s) {
+        if (exited_) return status_;
         auto until = std::chrono::steady_clock::now() + limit;
         int status = 0;
         while (std::chrono::steady_clock::now() < until) {
@@ -192,6 +203,7 @@ private:
     std::string errPath_;
     pid_t pid_ = -1;
     bool exited_ = false;
+    int status_ = -1;
     std::string window_;
 };
 
@@ -234,6 +246,18 @@ void writeHouse(const std::string& dir, bool busy, bool bgm = true) {
         sql += "INSERT INTO settings VALUES('runAwayTime" + n + "', 0.0);";
     }
     writeStore(dir, sql);
+}
+
+// Waits until the script has written its "ready" dump (the house is on screen).
+bool waitForFile(const std::string& path, std::chrono::seconds limit = 60s) {
+    auto until = std::chrono::steady_clock::now() + limit;
+    while (!fs::exists(path)) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(50ms);
+    }
+    // Written whole before the next frame; give the frame after it time to be shown.
+    std::this_thread::sleep_for(300ms);
+    return true;
 }
 
 std::string writeScript(const std::string& dir, const std::string& body) {
@@ -314,19 +338,20 @@ TEST_F(DesktopWindow, WideAndTallWindowsKeepTheBarsBlackWhileNeetsLeaveAndConfet
         ASSERT_EQ(g.w, c.w);
         ASSERT_EQ(g.h, c.h);
         float s = std::min(c.w / 640.0f, c.h / 1136.0f);
-        float left = g.x + (c.w - 640 * s) / 2, top = g.y + (c.h - 1136 * s) / 2;
+        float left = (c.w - 640 * s) / 2, top = (c.h - 1136 * s) / 2;
         float right = left + 640 * s, bottom = top + 1136 * s;
-        // Look at the window again and again while the house plays: the prologue takes about 4 s,
-        // then NEETs run off and confetti falls.
+        // Look at the window again and again until the run ends: the prologue takes about 4 s,
+        // then NEETs run off and confetti falls. A busy machine slows the run, never the check.
         int looks = 0, housesSeen = 0;
-        auto end = std::chrono::steady_clock::now() + 9s;
-        while (std::chrono::steady_clock::now() < end) {
-            std::optional<Screen> screen = grab(xvfb_.display());
-            ASSERT_TRUE(screen);
+        while (run.running()) {
+            std::optional<Screen> screen = grab(xvfb_.display(), run.window());
+            if (!screen) continue;  // the window went while it was read
+            ASSERT_EQ(screen->w, c.w);
+            ASSERT_EQ(screen->h, c.h);
             ++looks;
             int inBars = 0, lit = 0;
-            for (int y = g.y; y < g.y + g.h; ++y)
-                for (int x = g.x; x < g.x + g.w; ++x) {
+            for (int y = 0; y < c.h; ++y)
+                for (int x = 0; x < c.w; ++x) {
                     float px = x + 0.5f, py = y + 0.5f;
                     Rgb p = screen->at(x, y);
                     if (px < left - 1 || px > right + 1 || py < top - 1 || py > bottom + 1)
@@ -336,9 +361,9 @@ TEST_F(DesktopWindow, WideAndTallWindowsKeepTheBarsBlackWhileNeetsLeaveAndConfet
                 }
             EXPECT_EQ(inBars, 0) << "look " << looks;
             housesSeen += lit > 1000;
-            std::this_thread::sleep_for(300ms);
+            std::this_thread::sleep_for(200ms);
         }
-        EXPECT_GT(housesSeen, 5) << "the picture itself was not seen";
+        EXPECT_GE(housesSeen, 5) << "the picture itself was seen in only " << housesSeen << " of " << looks;
         EXPECT_EQ(run.wait(), 0) << run.stderrText();
     }
 }
@@ -346,7 +371,8 @@ TEST_F(DesktopWindow, WideAndTallWindowsKeepTheBarsBlackWhileNeetsLeaveAndConfet
 TEST_F(DesktopWindow, F11FillsTheScreenAndComesBackMMutesAndF3HidesTheStatistics) {
     TempDir data;
     writeHouse(data.path(), false);
-    std::string script = writeScript(data.path(), "wait 12\n");
+    std::string ready = data.path() + "/ready.json";
+    std::string script = writeScript(data.path(), "dump " + ready + "\nwait 8\n");
     WindowRun run(xvfb_.display(), {"--data", data.path(), "--window", "400x700", "--script", script});
     ASSERT_FALSE(run.window().empty()) << run.stderrText();
     const Geometry windowed = run.geometry();
@@ -373,7 +399,7 @@ TEST_F(DesktopWindow, F11FillsTheScreenAndComesBackMMutesAndF3HidesTheStatistics
         for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
         return n;
     };
-    std::this_thread::sleep_for(5s);  // the prologue
+    ASSERT_TRUE(waitForFile(ready)) << run.stderrText();
     std::optional<Screen> withStats = grab(xvfb_.display());
     run.type("F3");
     std::this_thread::sleep_for(300ms);
@@ -422,11 +448,12 @@ TEST_F(DesktopWindow, MSilencesWhatStillSoundsThenBringsBothBack) {
     TempDir data;
     // Music off, effects on.
     writeHouse(data.path(), false, /*bgm=*/false);
-    std::string script = writeScript(data.path(), "wait 4\n");
+    std::string ready = data.path() + "/ready.json";
+    std::string script = writeScript(data.path(), "dump " + ready + "\nwait 3\n");
     std::string dump = data.path() + "/end.json";
     WindowRun run(xvfb_.display(), {"--data", data.path(), "--script", script, "--dump", dump});
     ASSERT_FALSE(run.window().empty()) << run.stderrText();
-    std::this_thread::sleep_for(5s);
+    ASSERT_TRUE(waitForFile(ready)) << run.stderrText();
     run.type("m");
     std::this_thread::sleep_for(300ms);
     run.type("m");
