@@ -173,6 +173,11 @@ public:
     void type(const std::string& keys) {
         onDisplay(display_, "xdotool mousemove --window " + window() + " 5 5 key --delay 50 " + keys);
     }
+    // Closes the window as a player would (SDL turns the signal into a quit): the run saves and
+    // ends by itself.
+    void close() {
+        if (!exited_) kill(pid_, SIGTERM);
+    }
     bool running() {
         if (exited_) return false;
         int status = 0;
@@ -372,7 +377,8 @@ TEST_F(DesktopWindow, F11FillsTheScreenAndComesBackMMutesAndF3HidesTheStatistics
     TempDir data;
     writeHouse(data.path(), false);
     std::string ready = data.path() + "/ready.json";
-    std::string script = writeScript(data.path(), "dump " + ready + "\nwait 8\n");
+    // Open-ended: the test closes the window when it is done.
+    std::string script = writeScript(data.path(), "dump " + ready + "\nwait 600\n");
     WindowRun run(xvfb_.display(), {"--data", data.path(), "--window", "400x700", "--script", script});
     ASSERT_FALSE(run.window().empty()) << run.stderrText();
     const Geometry windowed = run.geometry();
@@ -399,24 +405,53 @@ TEST_F(DesktopWindow, F11FillsTheScreenAndComesBackMMutesAndF3HidesTheStatistics
         for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
         return n;
     };
+    // Pixels of the corner that the panel's shade darkens in `shaded` against `plain`: most of
+    // the corner, where changing digits alone would touch a few dozen.
+    auto darkened = [](const std::vector<int>& shaded, const std::vector<int>& plain) {
+        auto sum = [](int c) { return (c >> 16) + ((c >> 8) & 255) + (c & 255); };
+        int n = 0;
+        for (size_t i = 0; i < shaded.size(); ++i) n += sum(plain[i]) - sum(shaded[i]) > 60;
+        return n;
+    };
     ASSERT_TRUE(waitForFile(ready)) << run.stderrText();
     std::optional<Screen> withStats = grab(xvfb_.display());
-    run.type("F3");
-    std::this_thread::sleep_for(300ms);
-    std::optional<Screen> without = grab(xvfb_.display());
+    ASSERT_TRUE(withStats);
+    // The screen after a key, once the corner has changed from `before` (or as it is after 5 s).
+    auto afterKey = [&](const char* key, const Screen& before) {
+        run.type(key);
+        std::optional<Screen> now;
+        for (int i = 0; i < 50; ++i) {
+            now = grab(xvfb_.display());
+            if (now && differ(corner(before), corner(*now)) > 400) break;
+            std::this_thread::sleep_for(100ms);
+        }
+        return now;
+    };
+    std::optional<Screen> without = afterKey("F3", *withStats);
     std::this_thread::sleep_for(300ms);
     std::optional<Screen> withoutAgain = grab(xvfb_.display());
-    run.type("F3");
-    std::this_thread::sleep_for(300ms);
-    std::optional<Screen> back = grab(xvfb_.display());
-    ASSERT_TRUE(withStats && without && withoutAgain && back);
-    EXPECT_GT(differ(corner(*withStats), corner(*without)), 100) << "F3 did not hide the statistics";
+    ASSERT_TRUE(without && withoutAgain);
+    std::optional<Screen> back = afterKey("F3", *without);
+    ASSERT_TRUE(back);
+    const int cornerSize = static_cast<int>(corner(*withStats).size());
+    EXPECT_GT(darkened(corner(*withStats), corner(*without)), cornerSize / 2)
+        << "F3 did not hide the statistics";
     EXPECT_LT(differ(corner(*without), corner(*withoutAgain)), 20) << "the corner is not still";
-    EXPECT_GT(differ(corner(*without), corner(*back)), 100) << "F3 did not bring the statistics back";
+    EXPECT_GT(darkened(corner(*back), corner(*without)), cornerSize / 2)
+        << "F3 did not bring the statistics back";
 
+    // The program handles keys between frames: give a loaded machine time.
+    auto settle = [&](int width) {
+        Geometry g = run.geometry();
+        for (int i = 0; i < 100 && g.w != width; ++i) {
+            std::this_thread::sleep_for(100ms);
+            g = run.geometry();
+        }
+        std::this_thread::sleep_for(300ms);
+        return g;
+    };
     run.type("F11");
-    std::this_thread::sleep_for(500ms);
-    Geometry full = run.geometry();
+    Geometry full = settle(kScreenW);
     EXPECT_EQ(full.x, 0);
     EXPECT_EQ(full.y, 0);
     EXPECT_EQ(full.w, kScreenW);
@@ -428,8 +463,7 @@ TEST_F(DesktopWindow, F11FillsTheScreenAndComesBackMMutesAndF3HidesTheStatistics
     EXPECT_FALSE(fullScreen->at(kScreenW / 2, kScreenH - 3).black());
     EXPECT_TRUE(fullScreen->at(5, kScreenH / 2).black()) << "left bar";
     run.type("F11");
-    std::this_thread::sleep_for(500ms);
-    Geometry again = run.geometry();
+    Geometry again = settle(windowed.w);
     EXPECT_EQ(again.w, windowed.w);
     EXPECT_EQ(again.h, windowed.h);
     EXPECT_EQ(again.x, windowed.x);
@@ -437,6 +471,9 @@ TEST_F(DesktopWindow, F11FillsTheScreenAndComesBackMMutesAndF3HidesTheStatistics
 
     // M flips both settings off, as the options window's switches would, and they are kept.
     run.type("m");
+    for (int i = 0; i < 100 && run.stderrText().find("sound effects muted") == std::string::npos; ++i)
+        std::this_thread::sleep_for(100ms);
+    run.close();
     EXPECT_EQ(run.wait(), 0) << run.stderrText();
     EXPECT_NE(run.stderrText().find("music and sound effects muted"), std::string::npos) << run.stderrText();
     std::map<std::string, long long> stored = storedInts(data.path());
@@ -449,7 +486,7 @@ TEST_F(DesktopWindow, MSilencesWhatStillSoundsThenBringsBothBack) {
     // Music off, effects on.
     writeHouse(data.path(), false, /*bgm=*/false);
     std::string ready = data.path() + "/ready.json";
-    std::string script = writeScript(data.path(), "dump " + ready + "\nwait 3\n");
+    std::string script = writeScript(data.path(), "dump " + ready + "\nwait 600\n");
     std::string dump = data.path() + "/end.json";
     WindowRun run(xvfb_.display(), {"--data", data.path(), "--script", script, "--dump", dump});
     ASSERT_FALSE(run.window().empty()) << run.stderrText();
@@ -457,6 +494,9 @@ TEST_F(DesktopWindow, MSilencesWhatStillSoundsThenBringsBothBack) {
     run.type("m");
     std::this_thread::sleep_for(300ms);
     run.type("m");
+    for (int i = 0; i < 100 && run.stderrText().find("sound effects on") == std::string::npos; ++i)
+        std::this_thread::sleep_for(100ms);
+    run.close();
     ASSERT_EQ(run.wait(), 0) << run.stderrText();
     std::string err = run.stderrText();
     size_t muted = err.find("music and sound effects muted");
@@ -488,13 +528,14 @@ TEST_F(DesktopWindow, TheWindowComesBackAtItsSizeAndPlaceAndNeverLargerThanTheSc
     // Moved by the player before closing: written as the next run must find it.
     std::ofstream(data.path() + "/window.txt") << "450x650+100+80\n";
     {
-        WindowRun second(xvfb_.display(), {"--data", data.path(), "--frames", "120"});
+        WindowRun second(xvfb_.display(), {"--data", data.path(), "--frames", "36000"});
         ASSERT_FALSE(second.window().empty()) << second.stderrText();
         Geometry g = second.geometry();
         EXPECT_EQ(g.w, 450);
         EXPECT_EQ(g.h, 650);
         EXPECT_EQ(g.x, 100);
         EXPECT_EQ(g.y, 80);
+        second.close();
         ASSERT_EQ(second.wait(), 0) << second.stderrText();
     }
     EXPECT_EQ(readAll(data.path() + "/window.txt"), "450x650+100+80\n");
@@ -502,7 +543,7 @@ TEST_F(DesktopWindow, TheWindowComesBackAtItsSizeAndPlaceAndNeverLargerThanTheSc
     // A size from a bigger screen, and a place on no screen at all.
     std::ofstream(data.path() + "/window.txt") << "3000x2500+9000+9000\n";
     {
-        WindowRun third(xvfb_.display(), {"--data", data.path(), "--frames", "120"});
+        WindowRun third(xvfb_.display(), {"--data", data.path(), "--frames", "36000"});
         ASSERT_FALSE(third.window().empty()) << third.stderrText();
         Geometry g = third.geometry();
         EXPECT_LE(g.w, kScreenW);
@@ -511,13 +552,16 @@ TEST_F(DesktopWindow, TheWindowComesBackAtItsSizeAndPlaceAndNeverLargerThanTheSc
         EXPECT_GE(g.y, 0);
         EXPECT_LE(g.x + g.w, kScreenW);
         EXPECT_LE(g.y + g.h, kScreenH);
+        third.close();
         ASSERT_EQ(third.wait(), 0) << third.stderrText();
     }
     // --window wins over what was remembered.
     {
-        WindowRun fourth(xvfb_.display(), {"--data", data.path(), "--window", "300x600", "--frames", "120"});
+        WindowRun fourth(xvfb_.display(),
+                         {"--data", data.path(), "--window", "300x600", "--frames", "36000"});
         ASSERT_FALSE(fourth.window().empty()) << fourth.stderrText();
         EXPECT_EQ(fourth.geometry().w, 300);
+        fourth.close();
         ASSERT_EQ(fourth.wait(), 0) << fourth.stderrText();
     }
 }
