@@ -441,9 +441,12 @@ TEST_F(DesktopWindow, F11FillsTheScreenAndComesBackMMutesAndF3HidesTheStatistics
         << "F3 did not bring the statistics back";
 
     // The program handles keys between frames: give a loaded machine time.
-    auto settle = [&](int width) {
+    auto settle = [&](const Geometry& want) {
+        auto same = [&](const Geometry& g) {
+            return g.x == want.x && g.y == want.y && g.w == want.w && g.h == want.h;
+        };
         Geometry g = run.geometry();
-        for (int i = 0; i < 100 && g.w != width; ++i) {
+        for (int i = 0; i < 100 && !same(g); ++i) {
             std::this_thread::sleep_for(100ms);
             g = run.geometry();
         }
@@ -451,7 +454,7 @@ TEST_F(DesktopWindow, F11FillsTheScreenAndComesBackMMutesAndF3HidesTheStatistics
         return g;
     };
     run.type("F11");
-    Geometry full = settle(kScreenW);
+    Geometry full = settle({0, 0, kScreenW, kScreenH});
     EXPECT_EQ(full.x, 0);
     EXPECT_EQ(full.y, 0);
     EXPECT_EQ(full.w, kScreenW);
@@ -463,7 +466,7 @@ TEST_F(DesktopWindow, F11FillsTheScreenAndComesBackMMutesAndF3HidesTheStatistics
     EXPECT_FALSE(fullScreen->at(kScreenW / 2, kScreenH - 3).black());
     EXPECT_TRUE(fullScreen->at(5, kScreenH / 2).black()) << "left bar";
     run.type("F11");
-    Geometry again = settle(windowed.w);
+    Geometry again = settle(windowed);
     EXPECT_EQ(again.w, windowed.w);
     EXPECT_EQ(again.h, windowed.h);
     EXPECT_EQ(again.x, windowed.x);

@@ -613,13 +613,14 @@ void SdlGraphicsBackend::setFullscreen(bool on) {
         SDL_SetWindowBordered(window, SDL_TRUE);
         SDL_SetWindowSize(window, windowedW_, windowedH_);
         SDL_SetWindowPosition(window, windowedX_, windowedY_);
+        restoreFrames_ = 60;
     }
     SDL_GetWindowSize(window, &width_, &height_);
     syncViewFrameSize();
 }
 
 void SdlGraphicsBackend::noteWindowedGeometry() {
-    if (!impl_->window || isFullscreen()) return;
+    if (!impl_->window || isFullscreen() || restoreFrames_ > 0) return;
     Uint32 flags = SDL_GetWindowFlags(impl_->window);
     if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
     SDL_GetWindowPosition(impl_->window, &windowedX_, &windowedY_);
@@ -638,6 +639,17 @@ bool SdlGraphicsBackend::windowedGeometry(int& x, int& y, int& width, int& heigh
 bool SdlGraphicsBackend::pollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
+    // Back from full screen the window system may report the old place after the move was asked
+    // for (the resize's notice comes last): ask again until the window is where it was.
+    if (restoreFrames_ > 0 && impl_->window) {
+        --restoreFrames_;
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(impl_->window, &x, &y);
+        if (x != windowedX_ || y != windowedY_)
+            SDL_SetWindowPosition(impl_->window, windowedX_, windowedY_);
+        else if (restoreFrames_ < 50)
+            restoreFrames_ = 0;
+    }
     return !quit_;
 }
 

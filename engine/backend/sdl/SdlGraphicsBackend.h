@@ -111,6 +111,7 @@ private:
     bool shown_ = false;
     bool helpShown_ = false;
     bool fullscreen_ = false;
+    int restoreFrames_ = 0;  // frames left to put the window back where it was before full screen
     std::string title_;
     struct Point {
         int x, y;
