@@ -6,7 +6,10 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "jni/NativeEntry.h"
+#ifdef PELKO_HAVE_JNI
 #include "jni/Exports.h"
+#endif
 
 namespace pelko {
 namespace {
@@ -16,8 +19,13 @@ constexpr const char* kTag = "DesktopHost";
 constexpr int kVideoWatched = 1;
 constexpr int kQuitConfirmed = 50;
 
+// Through the phone's export when this build has it.
 void sendCode(int code) {
+#ifdef PELKO_HAVE_JNI
     Java_jp_co_vandu_pelko_LumoMainActivity_QivCallC(nullptr, nullptr, code);
+#else
+    pelko_native_host_code(code);
+#endif
 }
 
 }  // namespace

@@ -11,10 +11,14 @@
 #include <memory>
 #include <thread>
 
+#include <unistd.h>
+
 #include "desktop/DesktopHost.h"
 #include "desktop/DesktopNotifications.h"
 #include "desktop/DesktopPush.h"
+#include "desktop/DesktopKeys.h"
 #include "desktop/StateDump.h"
+#include "desktop/WindowGeometry.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/Image.h"
 #include "engine/assets/TextureCache.h"
@@ -27,7 +31,10 @@
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/store/SettingsStore.h"
+#include "jni/NativeEntry.h"
+#ifdef PELKO_HAVE_JNI
 #include "jni/Exports.h"
+#endif
 #include "lumo/NotificationController.h"
 #include "lumo/Util.h"
 
@@ -54,6 +61,15 @@ bool readFile(const std::string& path, std::string& out) {
     return !in.bad();
 }
 
+// The host's numeric callback, through the export when this build has the JNI library.
+void hostCode(int code) {
+#ifdef PELKO_HAVE_JNI
+    Java_jp_co_vandu_pelko_LumoMainActivity_QivCallC(nullptr, nullptr, code);
+#else
+    pelko_native_host_code(code);
+#endif
+}
+
 constexpr float kFrameDt = 1.0f / 60.0f;
 constexpr int64_t kDefaultEpoch = 1800000000;
 
@@ -74,6 +90,10 @@ bool parseArguments(const std::vector<std::string>& args, HarnessOptions& out, s
         int64_t n = 0;
         if (a == "--headless") {
             out.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--version") {
+            out.version = true;
         } else if (a == "--assets" || a == "--data" || a == "--script" || a == "--screenshot" || a == "--dump") {
             if (!next(v)) return false;
             if (v.empty()) {
@@ -124,6 +144,7 @@ bool parseArguments(const std::vector<std::string>& args, HarnessOptions& out, s
             }
             out.windowWidth = static_cast<int>(w);
             out.windowHeight = static_cast<int>(h);
+            out.windowGiven = true;
         } else if (a == "--fetch-feed") {
             out.fetchFeed = true;
         } else if (a == "--feed-server") {
@@ -165,7 +186,65 @@ bool parseArguments(const std::vector<std::string>& args, HarnessOptions& out, s
     return true;
 }
 
+std::string usageText() {
+    return "usage: pelko [options]\n"
+           "  --assets DIR        play with the asset pack in DIR (default: the generated pack)\n"
+           "  --data DIR          keep the saved game in DIR\n"
+           "  --headless          no window and no sound; a virtual clock (a replay)\n"
+           "  --window WxH        the window's size (otherwise the size it had last time)\n"
+           "  --script FILE       run the commands in FILE (see tests/scenarios/prologue.script)\n"
+           "  --frames N          run N frames after the script\n"
+           "  --screenshot FILE   save the last frame as PNG\n"
+           "  --dump FILE         write the game's state as JSON at the end\n"
+           "  --epoch SECONDS     a virtual wall clock starting at SECONDS\n"
+           "  --seed N            seed the game's random numbers\n"
+           "  --load-delay N      asynchronous loads complete after N frames\n"
+           "  --help, --version\n"
+           "In the window: the mouse is the finger, Esc the back key, F1 shows the keys,\n"
+           "F3 the statistics, F11 full screen, M mutes music and sound effects.\n"
+           "Exit status: 0 done, 1 could not do what was asked, 2 bad arguments or script.\n";
+}
+
+std::string versionText() {
+    return std::string("pelko ") + PELKO_VERSION + "\n";
+}
+
 namespace {
+
+// An asset pack holds the game's main sprite sheet at its root; anything else would open a black
+// window and play on a store the player cannot see.
+bool isAssetPack(const std::string& dir) {
+    std::error_code ec;
+    return fs::is_directory(dir, ec) && fs::is_regular_file(fs::path(dir) / "pelko.plist", ec);
+}
+
+// Whether a file can be written at path (made there, or an existing file replaced), checked
+// before the run so that a typo fails at once rather than after a long script.
+bool canWriteFile(const std::string& path, std::string& why) {
+    std::error_code ec;
+    fs::path p(path);
+    if (fs::exists(p, ec)) {
+        if (fs::is_directory(p, ec)) {
+            why = "it is a folder";
+            return false;
+        }
+        if (access(path.c_str(), W_OK) != 0) {
+            why = "it is not writable";
+            return false;
+        }
+        return true;
+    }
+    fs::path parent = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+    if (!fs::is_directory(parent, ec)) {
+        why = "the folder " + parent.string() + " does not exist";
+        return false;
+    }
+    if (access(parent.c_str(), W_OK | X_OK) != 0) {
+        why = "the folder " + parent.string() + " is not writable";
+        return false;
+    }
+    return true;
+}
 
 class Run {
 public:
@@ -181,8 +260,9 @@ private:
     void capture(const std::string& path);
     void listenForScreenshotKey();
     void interactive();
-    // A window that SDL could only open off-screen (no display): nobody would see it.
-    bool offscreenWindow() const;
+    // The desktop keys the window does not handle itself (M).
+    void desktopKey(char key);
+    void rememberWindow();
 
     const HarnessOptions& opt_;
     bool headless_ = true;
@@ -217,16 +297,6 @@ void Run::frame() {
     notifications_->poll(engine::Clock::now().seconds);
 }
 
-bool Run::offscreenWindow() const {
-#ifdef PELKO_HAVE_SDL
-    if (auto* sdl = dynamic_cast<engine::SdlGraphicsBackend*>(graphics_.get())) {
-        std::string driver = sdl->videoDriver();
-        return driver == "offscreen" || driver == "dummy";
-    }
-#endif
-    return false;
-}
-
 void Run::interactive() {
     while (!ended()) frame();
 }
@@ -244,16 +314,40 @@ void Run::writeDump(const std::string& path) {
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << json << '\n';
-    if (!out) std::fprintf(stderr, "pelko: cannot write the dump %s\n", path.c_str());
+    out.close();
+    if (!out) {
+        std::fprintf(stderr, "pelko: cannot write the dump %s\n", path.c_str());
+        if (status_ == 0) status_ = 1;
+    }
 }
 
 void Run::screenshot(const std::string& path) {
     engine::ImageData image;
     if (!engine::Director::getInstance()->renderToImage(image)) {
         std::fprintf(stderr, "pelko: this build cannot render a screenshot (%s)\n", path.c_str());
+        if (status_ == 0) status_ = 1;
         return;
     }
-    engine::savePNG(image, path);
+    if (!engine::savePNG(image, path)) {
+        std::fprintf(stderr, "pelko: cannot write the screenshot %s\n", path.c_str());
+        if (status_ == 0) status_ = 1;
+    }
+}
+
+void Run::desktopKey(char key) {
+    if (key == 'm') toggleMute();
+}
+
+void Run::rememberWindow() {
+#ifdef PELKO_HAVE_SDL
+    auto* sdl = dynamic_cast<engine::SdlGraphicsBackend*>(graphics_.get());
+    if (!sdl || !sdl->isWindowed()) return;
+    WindowGeometry g;
+    if (!sdl->windowedGeometry(g.x, g.y, g.width, g.height)) return;
+    std::string error;
+    if (!writeWindowGeometry(engine::FileUtils::getInstance()->getWritablePath(), g, error))
+        engine::log("desktop", "window size not remembered: %s", error.c_str());
+#endif
 }
 
 void Run::capture(const std::string& path) {
@@ -320,7 +414,7 @@ bool Run::execute(const ScriptCommand& c) {
         case K::Advance:
             if (clock_) clock_->advance(c.microseconds);
             break;
-        case K::Host: Java_jp_co_vandu_pelko_LumoMainActivity_QivCallC(nullptr, nullptr, static_cast<int>(c.count)); break;
+        case K::Host: hostCode(static_cast<int>(c.count)); break;
         case K::Dump: writeDump(c.path); break;
         case K::Screenshot: screenshot(c.path); break;
         case K::Capture: capture(c.path); break;
@@ -350,26 +444,93 @@ int Run::start() {
         }
     }
 
+    // Everything that would make the run fail is checked before a store is opened or made.
+    std::string assets = opt_.assets.empty() ? std::string(PELKO_DEFAULT_ASSETS) : opt_.assets;
+    if (!isAssetPack(assets)) {
+        std::fprintf(stderr, "pelko: %s is not an asset pack (no pelko.plist in it)\n", assets.c_str());
+        return 1;
+    }
+    std::vector<std::pair<const char*, std::string>> outputs;
+    if (!opt_.dump.empty()) outputs.emplace_back("dump", opt_.dump);
+    if (!opt_.screenshot.empty()) outputs.emplace_back("screenshot", opt_.screenshot);
+    for (const auto& c : commands) {
+        if (c.kind == ScriptCommand::Kind::Dump) outputs.emplace_back("dump", c.path);
+        if (c.kind == ScriptCommand::Kind::Screenshot) outputs.emplace_back("screenshot", c.path);
+    }
+    for (const auto& [what, path] : outputs) {
+        std::string why;
+        if (!canWriteFile(path, why)) {
+            std::fprintf(stderr, "pelko: cannot write the %s %s: %s\n", what, path.c_str(), why.c_str());
+            return 1;
+        }
+    }
+
 #ifdef PELKO_HAVE_SDL
     headless_ = opt_.headless;
 #else
     headless_ = true;
-    if (!opt_.headless) std::fprintf(stderr, "pelko: this build has no window yet; running headless\n");
+    if (!opt_.headless) {
+        std::fprintf(stderr, "pelko: this build has no window (built without SDL2); run with --headless\n");
+        return 1;
+    }
 #endif
 
-    std::string data = opt_.data;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setResourceRoot(assets);
+    if (!opt_.data.empty()) files->setWritablePath(opt_.data);
+
+    bool wantsPictures = !opt_.screenshot.empty();
+    for (const auto& c : commands)
+        wantsPictures = wantsPictures || c.kind == ScriptCommand::Kind::Screenshot ||
+                        c.kind == ScriptCommand::Kind::Capture;
+#ifdef PELKO_HAVE_SDL
+    if (!headless_) {
+        engine::SdlGraphicsBackend::WindowOptions window;
+        engine::SdlGraphicsBackend::DesktopOptions desktop;
+        desktop.title = "pelko";
+        window.width = opt_.windowWidth;
+        window.height = opt_.windowHeight;
+        if (!opt_.windowGiven) {
+            if (auto g = readWindowGeometry(files->getWritablePath())) {
+                window.width = g->width;
+                window.height = g->height;
+                desktop.x = g->x;
+                desktop.y = g->y;
+            }
+        }
+        auto sdl = engine::SdlGraphicsBackend::createWindowed(window, desktop);
+        if (!sdl) {
+            std::fprintf(stderr, "pelko: cannot open a window (see the lines above); run with --headless to play "
+                                 "without one\n");
+            return 1;
+        }
+        std::string driver = sdl->videoDriver();
+        if (driver == "offscreen" || driver == "dummy") {
+            // SDL's stand-in for a missing display: nobody would see the window.
+            std::fprintf(stderr,
+                         "pelko: there is no display to open a window on; set DISPLAY, or run --headless "
+                         "(with --frames N --screenshot FILE to see a frame)\n");
+            return 1;
+        }
+        sdl->setKeyHandler([this](char key) { desktopKey(key); });
+        graphics_ = std::move(sdl);
+        audio_ = std::make_unique<engine::SdlAudioBackend>();
+    }
+    // Headless screenshots render off-screen with the software renderer; the pictures' sizes
+    // are the same as the null backend's, so the run is the same run.
+    if (headless_ && wantsPictures) graphics_ = engine::SdlGraphicsBackend::createOffscreen();
+#endif
+
     std::string tempData;
-    if (data.empty() && headless_) {
+    if (opt_.data.empty() && headless_) {
         char pattern[] = "/tmp/pelko-data-XXXXXX";
         if (!mkdtemp(pattern)) {
             std::fprintf(stderr, "pelko: cannot make a temporary data folder\n");
             return 2;
         }
-        data = tempData = pattern;
+        tempData = pattern;
+        files->setWritablePath(tempData);
     }
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(opt_.assets.empty() ? std::string(PELKO_DEFAULT_ASSETS) : opt_.assets);
-    if (!data.empty()) files->setWritablePath(data);
     std::error_code ec;
     fs::create_directories(files->getWritablePath(), ec);
 
@@ -381,27 +542,6 @@ int Run::start() {
     if (opt_.seed || headless_) engine::RandomSeed::setOverride(true, opt_.seed.value_or(1));
     engine::TextureCache::getInstance()->setLoadDelayFrames(opt_.loadDelay.value_or(headless_ ? 1 : 0));
 
-    bool wantsPictures = !opt_.screenshot.empty();
-    for (const auto& c : commands)
-        wantsPictures = wantsPictures || c.kind == ScriptCommand::Kind::Screenshot ||
-                        c.kind == ScriptCommand::Kind::Capture;
-#ifdef PELKO_HAVE_SDL
-    if (!headless_) {
-        engine::SdlGraphicsBackend::WindowOptions window;
-        window.width = opt_.windowWidth;
-        window.height = opt_.windowHeight;
-        graphics_ = engine::SdlGraphicsBackend::createWindowed(window);
-        if (!graphics_) {
-            std::fprintf(stderr, "pelko: cannot open a window; running headless\n");
-            headless_ = true;
-        } else {
-            audio_ = std::make_unique<engine::SdlAudioBackend>();
-        }
-    }
-    // Headless screenshots render off-screen with the software renderer; the pictures' sizes
-    // are the same as the null backend's, so the run is the same run.
-    if (headless_ && wantsPictures) graphics_ = engine::SdlGraphicsBackend::createOffscreen();
-#endif
     if (!graphics_) graphics_ = std::make_unique<engine::NullGraphicsBackend>();
     if (!audio_) audio_ = std::make_unique<engine::NullAudioBackend>();
     engine::Director::getInstance()->setBackend(graphics_.get());
@@ -418,12 +558,16 @@ int Run::start() {
     if (!opt_.feedServer.empty()) lumo::NotificationController::setServerAddress(opt_.feedServer);
     if (!opt_.feedCa.empty()) engine::HttpClient::getInstance()->setSSLVerification(opt_.feedCa);
 
+#ifdef PELKO_HAVE_JNI
     pelko_android_app_init(nullptr, nullptr);
+#else
+    pelko_native_init();
+#endif
     app_ = engine::Application::getInstance();
     app_->applicationDidFinishLaunching();
     if (!headless_) listenForScreenshotKey();
     // As a host that enables features at start; each takes effect in the first frame.
-    for (int code : opt_.hostCodes) Java_jp_co_vandu_pelko_LumoMainActivity_QivCallC(nullptr, nullptr, code);
+    for (int code : opt_.hostCodes) hostCode(code);
 
     bool endedItself = false;
     for (const auto& c : commands) {
@@ -438,13 +582,7 @@ int Run::start() {
         for (int64_t i = 0; i < opt_.frames && !ended(); ++i) frame();
         // A window with nothing scripted is played until it is closed.
         if (!headless_ && commands.empty() && opt_.frames == 0) {
-            if (offscreenWindow()) {
-                std::fprintf(stderr,
-                             "pelko: there is no display to show the window on; set DISPLAY, or run "
-                             "--headless with --frames N --screenshot FILE\n");
-            } else {
-                interactive();
-            }
+            interactive();
         }
         endedItself = ended();
     }
@@ -463,6 +601,7 @@ int Run::start() {
     }
 
     host_.stopVideo();
+    rememberWindow();
     delete app_;
     engine::HttpClient::destroyInstance();
     engine::Director::getInstance()->purge();

@@ -27,7 +27,14 @@ struct HarnessOptions {
     bool fetchFeed = false;
     std::vector<int> hostCodes;        // sent through the host's export before the first frame
     std::optional<bool> answerQuit;    // the host's answer to "Quit" without asking
+    bool windowGiven = false;  // --window said so: the remembered size is not used
+    bool help = false;
+    bool version = false;
 };
+
+// What --help and --version print.
+std::string usageText();
+std::string versionText();
 
 // False with a one-line message on bad arguments.
 bool parseArguments(const std::vector<std::string>& args, HarnessOptions& out, std::string& error);

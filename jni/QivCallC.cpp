@@ -1,26 +1,8 @@
-#include <atomic>
-
-#include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "jni/Exports.h"
-#include "offer/Qivmanager.h"
+#include "jni/NativeEntry.h"
 
-// The host may call this on any thread, and nothing in the game is locked: here only the receipt
-// is logged and the work posted; the manager runs it on the main thread before the next frame.
 // env is never used (the desktop harness passes none).
 extern "C" JNIEXPORT void JNICALL Java_jp_co_vandu_pelko_LumoMainActivity_QivCallC(JNIEnv*, jobject,
                                                                                    jint code) {
-    if (code == 15) {
-        engine::log(QIV_LOG_TAG, "Qiv ------ Java call C 1 ");
-        return;
-    }
-    engine::log(QIV_LOG_TAG, "Qiv ------ Java call C !1 ");
-    Qivmanager* manager = std::atomic_ref<Qivmanager*>(mQivmanager).load(std::memory_order_acquire);
-    if (manager == nullptr) {
-        engine::log(QIV_LOG_TAG, "Qiv ------ Java call C %d faild!", static_cast<int>(code));
-        return;
-    }
-    const int value = code;
-    engine::Director::getInstance()->getScheduler()->performInMainThread(
-        [manager, value] { manager->JavaCallBack(value); });
+    pelko_native_host_code(code);
 }

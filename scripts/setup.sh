@@ -1,22 +1,39 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need (only what is missing).
+# Installs the Debian packages that are missing: scripts/setup.sh [play|test]
+#   play: what building and playing the game needs;
+#   test (the default): that and what the tests, benchmarks and JNI library need.
 set -euo pipefail
+set_name=${1:-test}
 
-packages=(
-  build-essential cmake ninja-build pkg-config git ca-certificates
+play_packages=(
+  build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  # An install without recommends drops the software OpenGL silently.
   libgl1-mesa-dri libegl-mesa0
   libsqlite3-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev zlib1g-dev
-  default-jdk-headless
+  # The asset pack: its fonts, drawing, mp3 and ogg encoders.
+  fonts-dejavu-core fonts-noto-cjk libcairo2-dev libpango1.0-dev lame vorbis-tools
+  # Desktop notifications for the push preference.
   libnotify-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core lame vorbis-tools
-  libcairo2-dev libpango1.0-dev fonts-noto-cjk
-  xvfb xauth
-  python3 openssl
   # Core X fonts: SDL's native message box (the desktop's quit question) draws with them.
   xfonts-base
 )
+test_packages=(
+  git ca-certificates
+  # The JNI library and the JVM tests.
+  default-jdk-headless
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # What the tests' servers need: the feed's HTTP(S) server and its certificate.
+  python3 openssl
+  # Real windows in tests: the X server, keys typed into it, the screen read back.
+  xvfb xauth xdotool x11-apps x11-utils netpbm
+)
+
+case $set_name in
+  play) packages=("${play_packages[@]}") ;;
+  test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
+  *) echo "setup: usage: scripts/setup.sh [play|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

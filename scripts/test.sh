@@ -3,12 +3,12 @@
 # configurations, and runs every test in them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh test
 
 jobs=$(nproc)
 export SDL_AUDIODRIVER=dummy
 # Benchmarks are built but not run here; the sanitizer builds skip them to save time.
-scripts/build.sh build
+scripts/build.sh build -DPELKO_BUILD_JNI=ON
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 scripts/build.sh build-asan -DPELKO_SANITIZE=address -DPELKO_BUILD_BENCH=OFF

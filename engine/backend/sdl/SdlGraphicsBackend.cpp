@@ -57,6 +57,48 @@ Placement windowPlacement(int width, int height, int outputWidth) {
     return p;
 }
 
+struct WindowPlace {
+    int x = SDL_WINDOWPOS_CENTERED;
+    int y = SDL_WINDOWPOS_CENTERED;
+    int w = 0;
+    int h = 0;
+};
+
+// A remembered place that is on no screen any more (a display unplugged) is centred on the
+// first; the size never exceeds the usable area of the screen the window lands on.
+WindowPlace placeWindow(const SdlGraphicsBackend::WindowOptions& o,
+                        const SdlGraphicsBackend::DesktopOptions& d) {
+    WindowPlace p;
+    p.w = o.width;
+    p.h = o.height;
+    int display = 0;
+    bool placed = false;
+    if (d.x && d.y) {
+        SDL_Point centre{*d.x + o.width / 2, *d.y + o.height / 2};
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect bounds;
+            if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&centre, &bounds)) {
+                display = i;
+                placed = true;
+                break;
+            }
+        }
+    }
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        p.w = std::min(p.w, usable.w);
+        p.h = std::min(p.h, usable.h);
+        if (placed) {
+            p.x = std::clamp(*d.x, usable.x, usable.x + usable.w - p.w);
+            p.y = std::clamp(*d.y, usable.y, usable.y + usable.h - p.h);
+        }
+    } else if (placed) {
+        p.x = *d.x;
+        p.y = *d.y;
+    }
+    return p;
+}
+
 void initImageLoaders() {
     // SDL_image loads its codecs on first use; doing it once here keeps that off the workers.
     static std::once_flag once;
@@ -246,7 +288,8 @@ struct SdlGraphicsBackend::Impl {
     }
 };
 
-std::unique_ptr<SdlGraphicsBackend> SdlGraphicsBackend::createWindowed(const WindowOptions& options) {
+std::unique_ptr<SdlGraphicsBackend> SdlGraphicsBackend::createWindowed(const WindowOptions& options,
+                                                                       const DesktopOptions& desktop) {
     if (options.width <= 0 || options.height <= 0) {
         log(kTag, "bad window size %d x %d", options.width, options.height);
         return nullptr;
@@ -261,13 +304,18 @@ std::unique_ptr<SdlGraphicsBackend> SdlGraphicsBackend::createWindowed(const Win
         return nullptr;
     }
     impl->subsystem = SDL_INIT_VIDEO;
-    impl->window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                    options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    WindowPlace place = placeWindow(options, desktop);
+    impl->window = SDL_CreateWindow(desktop.title.c_str(), place.x, place.y, place.w, place.h,
+                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!impl->window) {
         log(kTag, "cannot open a window (%s driver): %s", SDL_GetCurrentVideoDriver(), SDL_GetError());
         return nullptr;
     }
     SDL_SetWindowMinimumSize(impl->window, 32, 32);
+    if (SDL_Surface* icon = sdl::makeWindowIcon()) {
+        SDL_SetWindowIcon(impl->window, icon);
+        SDL_FreeSurface(icon);
+    }
     int index = -1;
     if (!options.renderDriver.empty()) {
         for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
@@ -290,6 +338,9 @@ std::unique_ptr<SdlGraphicsBackend> SdlGraphicsBackend::createWindowed(const Win
     initImageLoaders();
     auto backend = std::unique_ptr<SdlGraphicsBackend>(new SdlGraphicsBackend(std::move(impl)));
     SDL_GetWindowSize(backend->impl_->window, &backend->width_, &backend->height_);
+    backend->title_ = desktop.title;
+    if (place.x != static_cast<int>(SDL_WINDOWPOS_CENTERED)) backend->placeAt_ = Point{place.x, place.y};
+    backend->noteWindowedGeometry();
     return backend;
 }
 
@@ -434,10 +485,13 @@ void SdlGraphicsBackend::onViewCreated(const std::string& title) {
 
 void SdlGraphicsBackend::showWindow(const std::string& title) {
     if (!impl_->window) return;
-    SDL_SetWindowTitle(impl_->window, title.c_str());
+    SDL_SetWindowTitle(impl_->window, title_.empty() ? title.c_str() : title_.c_str());
     if (shown_) return;
     shown_ = true;
     SDL_ShowWindow(impl_->window);
+    // Placed again once shown: a window manager places a new window's frame where its client was
+    // asked to be, which would move a remembered window down by its title bar every run.
+    if (placeAt_) SDL_SetWindowPosition(impl_->window, placeAt_->x, placeAt_->y);
     SDL_GetWindowSize(impl_->window, &width_, &height_);
 }
 
@@ -473,8 +527,25 @@ size_t SdlGraphicsBackend::drawWindow(const std::vector<DrawCommand>& commands, 
     if (impl_->window) SDL_GetRendererOutputSize(impl_->renderer, &outW, &outH);
     syncViewFrameSize();
     impl_->clear();
-    size_t drawn = impl_->draw(commands, windowPlacement(width_, height_, outW));
-    if (stats && displayStats_) sdl::drawStats(impl_->renderer, outH, impl_->frameRate.fps(), drawn);
+    Placement p = windowPlacement(width_, height_, outW);
+    // As show-all on a phone: nothing outside the design area, the bars stay black.
+    Size design = designSize();
+    float left = p.originX * p.pixelRatio, top = p.originY * p.pixelRatio;
+    SDL_Rect picture{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), 0, 0};
+    picture.w = static_cast<int>(std::lround(left + design.width * p.scale * p.pixelRatio)) - picture.x;
+    picture.h = static_cast<int>(std::lround(top + design.height * p.scale * p.pixelRatio)) - picture.y;
+    picture.x = std::max(picture.x, 0);
+    picture.y = std::max(picture.y, 0);
+    picture.w = std::min(picture.w, outW - picture.x);
+    picture.h = std::min(picture.h, outH - picture.y);
+    size_t drawn = 0;
+    if (picture.w > 0 && picture.h > 0) {
+        SDL_RenderSetClipRect(impl_->renderer, &picture);
+        drawn = impl_->draw(commands, p);
+        if (stats && displayStats_) sdl::drawStats(impl_->renderer, picture, impl_->frameRate.fps(), drawn);
+        if (stats && helpShown_) sdl::drawHelp(impl_->renderer, picture);
+        SDL_RenderSetClipRect(impl_->renderer, nullptr);
+    }
     return drawn;
 }
 
@@ -565,9 +636,86 @@ bool SdlGraphicsBackend::renderToImage(const std::vector<DrawCommand>& commands,
     return ok;
 }
 
+void SdlGraphicsBackend::handleKey(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN || e.key.repeat) return;
+    SDL_Keycode key = e.key.keysym.sym;
+    if (key == SDLK_F1) {
+        helpShown_ = !helpShown_;
+    } else if (key == SDLK_F3) {
+        displayStats_ = !displayStats_;
+    } else if (key == SDLK_F11) {
+        setFullscreen(!isFullscreen());
+    } else if (key >= SDLK_a && key <= SDLK_z &&
+               (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
+        if (keyHandler_) keyHandler_(static_cast<char>(key));
+    }
+}
+
+bool SdlGraphicsBackend::isFullscreen() const {
+    return impl_->window && fullscreen_;
+}
+
+// Full screen is a borderless window over the whole display rather than SDL's full-screen mode:
+// that mode relies on a window manager to resize the window, and without one (a bare X server)
+// SDL would draw for a screen-sized window that never grew.
+void SdlGraphicsBackend::setFullscreen(bool on) {
+    if (!impl_->window || on == fullscreen_) return;
+    SDL_Window* window = impl_->window;
+    if (on) {
+        noteWindowedGeometry();
+        int display = SDL_GetWindowDisplayIndex(window);
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) {
+            log(kTag, "cannot go full screen: %s", SDL_GetError());
+            return;
+        }
+        fullscreen_ = true;
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+        SDL_RaiseWindow(window);
+    } else {
+        fullscreen_ = false;
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, windowedW_, windowedH_);
+        SDL_SetWindowPosition(window, windowedX_, windowedY_);
+        restoreFrames_ = 60;
+    }
+    SDL_GetWindowSize(window, &width_, &height_);
+    syncViewFrameSize();
+}
+
+void SdlGraphicsBackend::noteWindowedGeometry() {
+    if (!impl_->window || isFullscreen() || restoreFrames_ > 0) return;
+    Uint32 flags = SDL_GetWindowFlags(impl_->window);
+    if (flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED)) return;
+    SDL_GetWindowPosition(impl_->window, &windowedX_, &windowedY_);
+    SDL_GetWindowSize(impl_->window, &windowedW_, &windowedH_);
+}
+
+bool SdlGraphicsBackend::windowedGeometry(int& x, int& y, int& width, int& height) const {
+    if (!impl_->window || windowedW_ <= 0 || windowedH_ <= 0) return false;
+    x = windowedX_;
+    y = windowedY_;
+    width = windowedW_;
+    height = windowedH_;
+    return true;
+}
+
 bool SdlGraphicsBackend::pollEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
+    // Back from full screen the window system may report the old place after the move was asked
+    // for (the resize's notice comes last): ask again until the window is where it was.
+    if (restoreFrames_ > 0 && impl_->window) {
+        --restoreFrames_;
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(impl_->window, &x, &y);
+        if (x != windowedX_ || y != windowedY_)
+            SDL_SetWindowPosition(impl_->window, windowedX_, windowedY_);
+        else if (restoreFrames_ < 50)
+            restoreFrames_ = 0;
+    }
     return !quit_;
 }
 
@@ -634,7 +782,11 @@ void SdlGraphicsBackend::handleEvent(const SDL_Event& e) {
                     if (impl_->window) {
                         SDL_GetWindowSize(impl_->window, &width_, &height_);
                         syncViewFrameSize();
+                        noteWindowedGeometry();
                     }
+                    break;
+                case SDL_WINDOWEVENT_MOVED:
+                    noteWindowedGeometry();
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     if (!quit_) {
@@ -679,6 +831,7 @@ void SdlGraphicsBackend::handleEvent(const SDL_Event& e) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            handleKey(e);
             if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
                 if (e.type == SDL_KEYUP)
                     dispatcher->keyReleased(KeyCode::KEY_BACK);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,11 +24,24 @@ public:
         std::string renderDriver;  // "" = SDL's default; "software", "opengl", ...
         bool vsync = false;
     };
+    // What the desktop program adds to a window.
+    struct DesktopOptions {
+        // The window's own title; "" = the view's name.
+        std::string title;
+        // Where the window goes; unset = centred. A place on no screen is centred too, and the
+        // size is cut to the screen's usable area.
+        std::optional<int> x;
+        std::optional<int> y;
+    };
 
     // A resizable window, shown by onViewCreated (or the first frame) with the view's title. With
     // no display SDL falls back to its offscreen video driver. Null, logged, when SDL cannot give
     // a window and renderer.
-    static std::unique_ptr<SdlGraphicsBackend> createWindowed(const WindowOptions& options);
+    static std::unique_ptr<SdlGraphicsBackend> createWindowed(const WindowOptions& options,
+                                                              const DesktopOptions& desktop);
+    static std::unique_ptr<SdlGraphicsBackend> createWindowed(const WindowOptions& options) {
+        return createWindowed(options, DesktopOptions{});
+    }
     static std::unique_ptr<SdlGraphicsBackend> createWindowed() { return createWindowed(WindowOptions{}); }
     // No window and no video driver: the software renderer on a surface of this "window" size.
     // Byte-identical output everywhere, so golden pixels can be checked.
@@ -56,6 +71,14 @@ public:
     int windowHeight() const { return height_; }
     bool isWindowed() const;
     bool isDisplayStats() const { return displayStats_; }
+    // Desktop keys handled here: F1 shows the keys over the picture, F3 hides and shows the
+    // statistics, F11 switches full screen. Other letter keys (lower case) go to this handler.
+    void setKeyHandler(std::function<void(char)> handler) { keyHandler_ = std::move(handler); }
+    void setFullscreen(bool on);
+    bool isFullscreen() const;
+    bool isHelpShown() const { return helpShown_; }
+    // The window's place and size out of full screen, to come back to next time. False off-screen.
+    bool windowedGeometry(int& x, int& y, int& width, int& height) const;
     // SDL's name of the renderer in use ("opengl", "software", ...).
     std::string rendererName() const;
     // SDL's video driver ("x11", "wayland", "offscreen", ...); "" before SDL video starts.
@@ -81,6 +104,8 @@ private:
     void enterBackground();
     void enterForeground();
     void handleEvent(const SDL_Event& event);
+    void handleKey(const SDL_Event& event);
+    void noteWindowedGeometry();
 
     std::unique_ptr<Impl> impl_;
     int width_ = 0;
@@ -90,6 +115,16 @@ private:
     bool background_ = false;
     bool quit_ = false;
     bool shown_ = false;
+    bool helpShown_ = false;
+    bool fullscreen_ = false;
+    int restoreFrames_ = 0;  // frames left to put the window back where it was before full screen
+    std::string title_;
+    struct Point {
+        int x, y;
+    };
+    std::optional<Point> placeAt_;
+    std::function<void(char)> keyHandler_;
+    int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;
     TouchMapper touches_;
     std::vector<DrawCommand> lastCommands_;
 };

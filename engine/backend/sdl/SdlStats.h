@@ -19,8 +19,14 @@ private:
     float fps_ = 0.0f;
 };
 
-// Draw count and frame rate in the window's bottom-left corner, in a blocky built-in font so
+// Draw count and frame rate in the picture's bottom-left corner, in a blocky built-in font so
 // that no font file is needed.
-void drawStats(SDL_Renderer* renderer, int outputHeight, float fps, size_t drawCount);
+void drawStats(SDL_Renderer* renderer, const SDL_Rect& picture, float fps, size_t drawCount);
+
+// The desktop keys, in a panel at the top of the picture (F1).
+void drawHelp(SDL_Renderer* renderer, const SDL_Rect& picture);
+
+// The window's icon, drawn here so that it does not depend on the asset pack. Caller frees it.
+SDL_Surface* makeWindowIcon();
 
 }  // namespace engine::sdl

@@ -112,14 +112,16 @@ TEST_F(SdlPixelTest, StatisticsShowInTheWindowOnly) {
 
     EXPECT_EQ(statsShot.rgba, plainShot.rgba) << "statistics leaked into the screenshot";
     ASSERT_EQ(statsFrame.width, plainFrame.width);
+    // The 640 x 568 window shows the picture at half size from x 160: the statistics sit in the
+    // picture's bottom-left corner, never in the bars.
     int changedInCorner = 0, changedElsewhere = 0;
     for (int y = 0; y < statsFrame.height; ++y)
         for (int x = 0; x < statsFrame.width; ++x) {
-            bool corner = x < 120 && y >= statsFrame.height - 60;
+            bool corner = x >= 160 && x < 280 && y >= statsFrame.height - 60;
             if (!(pixelAt(statsFrame, x, y) == pixelAt(plainFrame, x, y)))
                 ++(corner ? changedInCorner : changedElsewhere);
         }
-    EXPECT_GT(changedInCorner, 50) << "no statistics drawn in the window's bottom-left corner";
+    EXPECT_GT(changedInCorner, 50) << "no statistics drawn in the picture's bottom-left corner";
     EXPECT_EQ(changedElsewhere, 0);
 }
 
