@@ -112,7 +112,7 @@ std::string offerDue() {
     return sql;
 }
 
-TEST(DesktopWindow, TheOfferPlaysThroughTheStandInVideoToTheBurstInTheRealWindow) {
+TEST(DesktopOffer, TheOfferPlaysThroughTheStandInVideoToTheBurstInTheRealWindow) {
     std::unique_ptr<Xvfb> server;
     const char* display = getenv("DISPLAY");
     if (!display || !*display) {
