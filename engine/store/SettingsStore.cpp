@@ -577,6 +577,18 @@ int SettingsStore::getIntegerForKey(const char* key, int defaultValue) const {
     return static_cast<int>(v->real);
 }
 
+int64_t SettingsStore::getInteger64ForKey(const char* key, int64_t defaultValue) const {
+    const Value* v = use()->find(key);
+    if (!v) return defaultValue;
+    if (!v->isReal) return v->integer;
+    if (std::isnan(v->real)) return defaultValue;
+    // 2^63 as a double; the comparisons keep the cast defined.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (v->real >= kLimit) return INT64_MAX;
+    if (v->real <= -kLimit) return INT64_MIN;
+    return static_cast<int64_t>(v->real);
+}
+
 bool SettingsStore::getBoolForKey(const char* key, bool defaultValue) const {
     const Value* v = use()->find(key);
     if (!v) return defaultValue;
@@ -592,6 +604,10 @@ float SettingsStore::getFloatForKey(const char* key, float defaultValue) const {
 }
 
 void SettingsStore::setIntegerForKey(const char* key, int value) {
+    use()->set(key, Value{false, value, 0.0});
+}
+
+void SettingsStore::setInteger64ForKey(const char* key, int64_t value) {
     use()->set(key, Value{false, value, 0.0});
 }
 

@@ -22,10 +22,14 @@ public:
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
+    // Clamped into int when the stored integer does not fit.
     int getIntegerForKey(const char* key, int defaultValue = 0) const;
+    // Clock values: SQLite integers are 64-bit, and an int value reads back unchanged.
+    int64_t getInteger64ForKey(const char* key, int64_t defaultValue = 0) const;
     bool getBoolForKey(const char* key, bool defaultValue = false) const;
     float getFloatForKey(const char* key, float defaultValue = 0.0f) const;
     void setIntegerForKey(const char* key, int value);
+    void setInteger64ForKey(const char* key, int64_t value);
     void setBoolForKey(const char* key, bool value);
     void setFloatForKey(const char* key, float value);
     bool hasKey(const char* key) const;

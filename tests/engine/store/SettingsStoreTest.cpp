@@ -132,6 +132,28 @@ TEST_F(SettingsStoreTest, ValuesSurviveReopenWithTheirTypes) {
     EXPECT_TRUE(logs_.empty());
 }
 
+// Clock values past 2038 keep all 64 bits; int readers see them clamped, never wrapped.
+TEST_F(SettingsStoreTest, SixtyFourBitIntegersRoundTrip) {
+    {
+        SettingsStore s(path_);
+        s.setInteger64ForKey("past2038", 3000000000LL);
+        s.setInteger64ForKey("min", INT64_MIN);
+        s.setIntegerForKey("old", -7);
+    }
+    runSql(path_, "INSERT INTO settings VALUES('huge', 1e300), ('tiny', -1e300), ('half', 2.5)");
+    SettingsStore s(path_);
+    EXPECT_EQ(s.getInteger64ForKey("past2038"), 3000000000LL);
+    EXPECT_EQ(s.getIntegerForKey("past2038"), INT_MAX);
+    EXPECT_EQ(s.getInteger64ForKey("min"), INT64_MIN);
+    EXPECT_EQ(s.getIntegerForKey("min"), INT_MIN);
+    EXPECT_EQ(s.getInteger64ForKey("old"), -7);
+    EXPECT_EQ(s.getInteger64ForKey("huge"), INT64_MAX);
+    EXPECT_EQ(s.getInteger64ForKey("tiny"), INT64_MIN);
+    EXPECT_EQ(s.getInteger64ForKey("half"), 2);
+    EXPECT_EQ(s.getInteger64ForKey("absent", -5), -5);
+    EXPECT_EQ(sqlValue(path_, "SELECT value FROM settings WHERE key='past2038'"), "3000000000");
+}
+
 TEST_F(SettingsStoreTest, AbsentKeysGiveZeroOrTheDefault) {
     SettingsStore s(path_);
     s.setIntegerForKey("zero", 0);
