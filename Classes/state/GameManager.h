@@ -148,8 +148,8 @@ public:
     void DataSave();
     void DataLoad();
     void BackGroundLoad();
-    // At most one new NEET, in the first free slot.
-    void CreateNeet();
+    // At most one new NEET, in the first free slot; false when none was made.
+    bool CreateNeet();
     void CreateSearch();
 
     int GetRandom(int a, int b) { return random.GetRandom(a, b); }

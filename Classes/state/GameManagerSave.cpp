@@ -84,17 +84,18 @@ bool RegistryFull(const GameManager& gm) {
     return true;
 }
 
-// CreateNeet `arrivals` times, the count rising after each call. On a full registry a call
-// makes nothing and draws nothing, so the rest is counted without calling: a damaged time in
-// the save cannot turn into millions of calls.
-void ArriveOffline(GameManager& gm, int& createNeetCount, int arrivals) {
+// CreateNeet `arrivals` times, the count rising after each call; a window of `length` seconds
+// has at most length / 10 arrivals, whatever the saved times say. Once a call makes nothing
+// (a full house, or no type that can come) every later call would make nothing too, so the
+// rest is counted without calling: a damaged save cannot turn into millions of calls.
+void ArriveOffline(GameManager& gm, int& createNeetCount, int arrivals, int length) {
+    arrivals = std::min(arrivals, OfflineArrivals(length));
     int64_t count = createNeetCount;
     for (int i = 0; i < arrivals; ++i) {
-        if (RegistryFull(gm)) {
+        if (RegistryFull(gm) || !gm.CreateNeet()) {
             count += arrivals - i;
             break;
         }
-        gm.CreateNeet();
         ++count;
     }
     createNeetCount = static_cast<int>(std::min<int64_t>(count, kMaxCreateNeetCount));
@@ -259,10 +260,11 @@ void GameManager::DataLoad() {
     if (windowClosedSince) {
         // The part of the window still to run at the save.
         ArriveOffline(*this, createNeetCount,
-                      OfflineArrivals(static_cast<int64_t>(createStartTime) + createTimeMax - saveTime));
+                      OfflineArrivals(static_cast<int64_t>(createStartTime) + createTimeMax - saveTime),
+                      createTimeMax);
         canCreateNeet = false;
     } else if (windowOpen) {
-        ArriveOffline(*this, createNeetCount, OfflineArrivals(now - saveTime));
+        ArriveOffline(*this, createNeetCount, OfflineArrivals(now - saveTime), createTimeMax);
     }
 
     bgm = store->getBoolForKey("Bgm");
@@ -292,9 +294,9 @@ void GameManager::BackGroundLoad() {
     } else if (createTimeMax < elapsed) {
         // The window closed while in the background.
         addKare();
-        ArriveOffline(*this, createNeetCount, OfflineArrivals(windowEnd - inBackGround));
+        ArriveOffline(*this, createNeetCount, OfflineArrivals(windowEnd - inBackGround), createTimeMax);
         canCreateNeet = false;
     } else {
-        ArriveOffline(*this, createNeetCount, OfflineArrivals(now - inBackGround));
+        ArriveOffline(*this, createNeetCount, OfflineArrivals(now - inBackGround), createTimeMax);
     }
 }
