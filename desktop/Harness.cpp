@@ -42,10 +42,17 @@ bool parseInt64(const std::string& s, int64_t& v) {
 }
 
 bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    // A folder opens as a stream and throws on the first read.
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return false;
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !in.bad();
+    } catch (const std::ios_base::failure&) {
+        return false;
+    }
 }
 
 constexpr float kFrameDt = 1.0f / 60.0f;

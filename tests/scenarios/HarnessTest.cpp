@@ -78,6 +78,7 @@ TEST(Harness, BadArgumentsExitWithTwo) {
         {"--bogus"},          {"--seed"},           {"--seed", "-4"},        {"--epoch", "soon"},
         {"--frames", "1e3"},  {"--window", "640"},  {"--window", "10x10"},  {"--load-delay", "x"},
         {"--script", "/nonexistent/file.script"},
+        {"--script", PELKO_SCENARIO_DIR},
     };
     for (const auto& args : cases) {
         Scenario s;
