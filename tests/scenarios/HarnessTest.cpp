@@ -51,6 +51,9 @@ TEST(Harness, BadScriptLinesStopTheRunBeforeAnythingRuns) {
         {"frames 2x", "frames N"},
         {"wait 1.2345678", "wait SECONDS"},
         {"wait -1", "wait SECONDS"},
+        // As many frames as `frames` takes, and no more: a wait of 31 years never ends.
+        {"wait 999999999", "wait SECONDS"},
+        {"wait 1666667", "wait SECONDS"},
         {"advance .", "advance SECONDS"},
         {"tap 10", "tap X Y"},
         {"tap 10 nan", "tap X Y"},
@@ -71,6 +74,16 @@ TEST(Harness, BadScriptLinesStopTheRunBeforeAnythingRuns) {
         // Checked whole before anything ran: no end dump.
         EXPECT_TRUE(r.dump.is_null()) << c.line;
     }
+}
+
+// A control byte in a bad line is shown, not taken as the end of the message.
+TEST(Harness, ABadLineWithANulByteIsReportedWhole) {
+    Scenario s;
+    s.prologue = false;
+    s.script = std::string("tap 1\0 2\n", 9);
+    ScenarioResult r = runScenario(s);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.stderrText.find("line 1: tap 1\\x00 2: expected: tap X Y"), std::string::npos) << r.stderrText;
 }
 
 TEST(Harness, BadArgumentsExitWithTwo) {
