@@ -17,7 +17,13 @@ public:
     // (the pointer stays valid).
     static void destroyInstance();
 
-    explicit SettingsStore(const std::string& path);
+    // ReadOnly reads a save and never writes, creates or changes a file (a run that keeps no
+    // progress). A save that can be read but not written opens read only either way.
+    enum class Access { ReadWrite, ReadOnly };
+    // The access the shared store opens with from its next open on.
+    static void setSharedAccess(Access access);
+
+    explicit SettingsStore(const std::string& path, Access access = Access::ReadWrite);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -47,6 +53,8 @@ public:
     // Every key and value, sorted by key.
     std::vector<Entry> entries() const;
     const std::string& getPath() const { return path_; }
+    // Whether values reach the file: false when read only or kept in memory after a failure.
+    bool isWritable() const;
 
 private:
     struct Impl;
