@@ -75,6 +75,8 @@ bool parseArguments(const std::vector<std::string>& args, HarnessOptions& out, s
         int64_t n = 0;
         if (a == "--headless") {
             out.headless = true;
+        } else if (a == "--no-save") {
+            out.noSave = true;
         } else if (a == "--assets" || a == "--data" || a == "--script" || a == "--screenshot" || a == "--dump") {
             if (!next(v)) return false;
             if (v.empty()) {
@@ -289,7 +291,21 @@ int Run::start() {
     files->setResourceRoot(opt_.assets.empty() ? std::string(PELKO_DEFAULT_ASSETS) : opt_.assets);
     if (!data.empty()) files->setWritablePath(data);
     std::error_code ec;
-    fs::create_directories(files->getWritablePath(), ec);
+    if (!opt_.noSave) fs::create_directories(files->getWritablePath(), ec);
+    // Progress that cannot be kept is said before anything runs, never found out later.
+    if (opt_.noSave) engine::SettingsStore::setSharedAccess(engine::SettingsStore::Access::ReadOnly);
+    engine::SettingsStore* store = engine::SettingsStore::getInstance();
+    if (opt_.noSave) {
+        engine::log("pelko", "--no-save: the saved game is only read; progress will not be kept");
+    } else if (!store->isWritable()) {
+        std::fprintf(stderr,
+                     "pelko: cannot open the saved game %s for writing; --no-save plays it without "
+                     "keeping progress\n",
+                     store->getPath().c_str());
+        engine::SettingsStore::destroyInstance();
+        if (!tempData.empty()) fs::remove_all(tempData, ec);
+        return 1;
+    }
 
     if (headless_ || opt_.epoch) {
         clock_ = std::make_unique<VirtualClock>(opt_.epoch.value_or(kDefaultEpoch));
