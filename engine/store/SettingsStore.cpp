@@ -201,6 +201,9 @@ struct SettingsStore::Impl {
     // A write or commit failed: memory holds values the file may lack. Logged once; the next
     // flush rewrites every value.
     bool resync = false;
+    // A failure has been logged; cleared by the next commit that succeeds, so a disk that stays
+    // full is logged once, not once a flush.
+    bool reported = false;
     std::map<std::string, Value, std::less<>> values;
 
     void open();
@@ -496,9 +499,10 @@ void SettingsStore::Impl::close() {
 }
 
 void SettingsStore::Impl::failed(const char* what) {
-    if (!resync)
+    if (!reported)
         engine::log(kTag, "%s: %s failed (%s); values are kept in memory and written again later",
                     path.c_str(), what, sqlite3_errmsg(db));
+    reported = true;
     resync = true;
     // Whatever the transaction held is rewritten from memory in a new one (a transaction that met
     // a lock may hold a stale snapshot and could never commit).
@@ -574,6 +578,7 @@ void SettingsStore::Impl::flush() {
         return;
     }
     inTransaction = false;
+    reported = false;
 }
 
 void SettingsStore::Impl::checkpoint() {

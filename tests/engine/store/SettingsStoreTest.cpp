@@ -3,6 +3,7 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "tests/support/FaultVfs.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -517,6 +518,36 @@ TEST_F(SettingsStoreTest, ReadOnlyAccessWritesNothing) {
     EXPECT_FALSE(none.hasKey("money"));
     EXPECT_FALSE(fs::exists(dir_ + "/absent.sqlite"));
     EXPECT_EQ(SettingsStore(path_).isWritable(), true);
+}
+
+// A full disk fails every commit: said once, not once a flush, and all is written once the
+// disk has room again.
+TEST_F(SettingsStoreTest, AFullDiskIsLoggedOnceAndWrittenWhenRoomComesBack) {
+    pelko_test::FaultVfs vfs;
+    {
+        SettingsStore s(path_);
+        s.setIntegerForKey("n", 0);
+        s.flush();
+        vfs.failAll(pelko_test::FaultVfs::Write, SQLITE_FULL);
+        for (int i = 1; i <= 20; ++i) {
+            s.setIntegerForKey("n", i);
+            s.flush();
+        }
+        EXPECT_EQ(s.getIntegerForKey("n"), 20);
+        EXPECT_EQ(logs_.size(), 1u);
+        EXPECT_TRUE(logged("commit failed"));
+        vfs.clearFaults();
+        s.setIntegerForKey("other", 1);
+        s.flush();
+        EXPECT_EQ(sqlValue(path_, "SELECT value FROM settings WHERE key = 'n'"), "20");
+        // A new failure after a good commit is news again.
+        vfs.failAll(pelko_test::FaultVfs::Write, SQLITE_FULL);
+        s.setIntegerForKey("n", 21);
+        s.flush();
+        EXPECT_EQ(logs_.size(), 2u);
+        vfs.clearFaults();
+    }
+    EXPECT_EQ(sqlValue(path_, "SELECT value FROM settings WHERE key = 'n'"), "21");
 }
 
 TEST_F(SettingsStoreTest, SharedInstanceLivesInTheWritableFolder) {
