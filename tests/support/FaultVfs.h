@@ -83,7 +83,7 @@ public:
     // From now on each file the VFS opens is followed; `onSync`, when set, runs before each
     // sync reaches the disk (the moment a cut "just before that sync" lays out).
     void record() { recording_ = true; }
-    std::function<void()> onSync;
+    std::function<void(const std::string& path)> onSync;
     int syncs() const { return syncs_; }
 
     // Lays the followed files out in `dir` (by their names) as a power cut now leaves them.
@@ -184,7 +184,7 @@ private:
                 File* s = file(f);
                 if (s->path) {
                     ++s->vfs->syncs_;
-                    if (s->vfs->onSync) s->vfs->onSync();
+                    if (s->vfs->onSync) s->vfs->onSync(*s->path);
                 }
                 if (s->vfs->fault(Sync)) return s->vfs->rc_[Sync] ? s->vfs->rc_[Sync] : SQLITE_IOERR_FSYNC;
                 int rc = s->realMethods->xSync(s->real(), flags);
