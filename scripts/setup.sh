@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core lame vorbis-tools
   xvfb xauth
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()
