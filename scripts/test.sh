@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds the normal, the address + undefined-behaviour and the thread-sanitizer
+# Sets up, builds the normal, the address + undefined-behaviour (GCC, then clang) and the thread-sanitizer
 # configurations, and runs every test in them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
