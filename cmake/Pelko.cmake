@@ -2,13 +2,29 @@
 set(PELKO_SANITIZE "" CACHE STRING "Sanitizer build: '', 'address' (address + undefined) or 'thread'")
 set_property(CACHE PELKO_SANITIZE PROPERTY STRINGS "" address thread)
 
+option(PELKO_FUZZ "Build the libFuzzer targets of tests/fuzz (clang)" OFF)
+
 set(PELKO_SANITIZE_FLAGS "")
 if(PELKO_SANITIZE STREQUAL "address")
-    set(PELKO_SANITIZE_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    # GCC's "undefined" leaves out float-to-int overflow; clang can also catch implicit
+    # conversions that drop bits (int64 into int) where the code means none.
+    set(PELKO_SANITIZE_FLAGS -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all
+        -fno-omit-frame-pointer)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        list(APPEND PELKO_SANITIZE_FLAGS -fsanitize=implicit-integer-truncation)
+    endif()
 elseif(PELKO_SANITIZE STREQUAL "thread")
     set(PELKO_SANITIZE_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
 elseif(NOT PELKO_SANITIZE STREQUAL "")
     message(FATAL_ERROR "PELKO_SANITIZE must be '', 'address' or 'thread'")
+endif()
+
+# Coverage for the fuzzers in every library they link.
+if(PELKO_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "PELKO_FUZZ needs clang (CC=clang CXX=clang++)")
+    endif()
+    list(APPEND PELKO_SANITIZE_FLAGS -fsanitize=fuzzer-no-link)
 endif()
 
 # Every target of ours goes through this: -Werror applies to our sources only, since system

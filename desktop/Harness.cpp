@@ -55,10 +55,17 @@ bool parseInt64(const std::string& s, int64_t& v) {
 }
 
 bool readFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    // A folder opens as a stream and throws on the first read.
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return false;
+    try {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        return !in.bad();
+    } catch (const std::ios_base::failure&) {
+        return false;
+    }
 }
 
 // The host's numeric callback, through the export when this build has the JNI library.
@@ -94,6 +101,8 @@ bool parseArguments(const std::vector<std::string>& args, HarnessOptions& out, s
             out.help = true;
         } else if (a == "--version") {
             out.version = true;
+        } else if (a == "--no-save") {
+            out.noSave = true;
         } else if (a == "--assets" || a == "--data" || a == "--script" || a == "--screenshot" || a == "--dump") {
             if (!next(v)) return false;
             if (v.empty()) {
@@ -532,7 +541,21 @@ int Run::start() {
         files->setWritablePath(tempData);
     }
     std::error_code ec;
-    fs::create_directories(files->getWritablePath(), ec);
+    if (!opt_.noSave) fs::create_directories(files->getWritablePath(), ec);
+    // Progress that cannot be kept is said before anything runs, never found out later.
+    if (opt_.noSave) engine::SettingsStore::setSharedAccess(engine::SettingsStore::Access::ReadOnly);
+    engine::SettingsStore* store = engine::SettingsStore::getInstance();
+    if (opt_.noSave) {
+        engine::log("pelko", "--no-save: the saved game is only read; progress will not be kept");
+    } else if (!store->isWritable()) {
+        std::fprintf(stderr,
+                     "pelko: cannot open the saved game %s for writing; --no-save plays it without "
+                     "keeping progress\n",
+                     store->getPath().c_str());
+        engine::SettingsStore::destroyInstance();
+        if (!tempData.empty()) fs::remove_all(tempData, ec);
+        return 1;
+    }
 
     if (headless_ || opt_.epoch) {
         clock_ = std::make_unique<VirtualClock>(opt_.epoch.value_or(kDefaultEpoch));

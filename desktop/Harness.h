@@ -20,6 +20,7 @@ struct HarnessOptions {
     int64_t frames = 0;
     std::string screenshot;
     std::string dump;
+    bool noSave = false;  // read the save, write nothing
     int windowWidth = 405;
     int windowHeight = 720;
     std::string feedServer;  // empty: the controller's default

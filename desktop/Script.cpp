@@ -13,6 +13,25 @@ bool parseInt(const std::string& s, int64_t& v) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
+// The most frames one command may run (`frames`, and `wait` through its frames).
+constexpr int64_t kMaxFrames = 100000000;
+
+// The line as it may be printed: control bytes (a NUL would end the message) as \xNN.
+std::string printable(const std::string& raw) {
+    static const char* const hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char ch : raw) {
+        if (ch < 0x20 || ch == 0x7f) {
+            out += "\\x";
+            out += hex[ch >> 4];
+            out += hex[ch & 15];
+        } else {
+            out += static_cast<char>(ch);
+        }
+    }
+    return out;
+}
+
 bool parseFloat(const std::string& s, float& v) {
     if (s.empty()) return false;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
@@ -58,19 +77,21 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
         c.line = lineNo;
         auto fail = [&](const std::string& why) {
             while (!raw.empty() && (raw.back() == '\r' || raw.back() == '\n')) raw.pop_back();
-            error = "line " + std::to_string(lineNo) + ": " + raw + ": " + why;
+            error = "line " + std::to_string(lineNo) + ": " + printable(raw) + ": " + why;
             return false;
         };
         const std::string& cmd = w[0];
         auto args = [&](size_t n) { return w.size() == n + 1; };
         if (cmd == "frames") {
-            if (!args(1) || !parseInt(w[1], c.count) || c.count < 0 || c.count > 100000000)
+            if (!args(1) || !parseInt(w[1], c.count) || c.count < 0 || c.count > kMaxFrames)
                 return fail("expected: frames N (0 … 100000000)");
             c.kind = K::Frames;
         } else if (cmd == "wait" || cmd == "advance") {
             if (!args(1) || !parseSeconds(w[1], c.microseconds))
                 return fail("expected: " + cmd + " SECONDS (a decimal, at most 6 places)");
             c.kind = cmd == "wait" ? K::Wait : K::Advance;
+            if (c.kind == K::Wait && framesForWait(c.microseconds) > kMaxFrames)
+                return fail("expected: wait SECONDS (at most 1666666.666666, 100000000 frames)");
         } else if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
             if (!args(2) || !parseFloat(w[1], c.x) || !parseFloat(w[2], c.y))
                 return fail("expected: " + cmd + " X Y (design points)");

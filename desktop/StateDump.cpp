@@ -104,7 +104,7 @@ void writeState(JsonWriter& j) {
     for (int f = 0; f < GameManager::FOOD_COUNT; ++f) j.value(gm->GetFoodSelectNum(f));
     j.endArray();
     field("canCreateNeet", gm->GetCanCreateNeet());
-    field("createStartTime", gm->GetCreateStartTime());
+    field("createStartTime", static_cast<long long>(gm->GetCreateStartTime()));
     field("createTimeMax", gm->GetCreateTimeMax());
     field("createTiming", gm->GetCreateTiming());
     field("createNeetCount", gm->GetCreateNeetCount());
@@ -121,7 +121,7 @@ void writeState(JsonWriter& j) {
     field("isEndingSprite", gm->GetIsEndingSprite());
     field("isGameMain", gm->GetIsGameMain());
     field("noNewNeetCount", gm->GetNoNewNeetCount());
-    field("startTime", gm->GetStartTime());
+    field("startTime", static_cast<long long>(gm->GetStartTime()));
     j.endObject();
 }
 

@@ -27,6 +27,8 @@ test_packages=(
   python3 openssl
   # Real windows in tests: the X server, keys typed into it, the screen read back.
   xvfb xauth xdotool x11-apps x11-utils netpbm
+  # The clang configuration (sanitizers, libFuzzer).
+  clang-14 libclang-rt-14-dev
 )
 
 case $set_name in

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds the normal, the address + undefined-behaviour and the thread-sanitizer
+# Sets up, builds the normal, the address + undefined-behaviour (GCC, then clang) and the thread-sanitizer
 # configurations, and runs every test in them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,3 +18,11 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 # The thread sanitizer runs the tests that cross threads.
 scripts/build.sh build-tsan -DPELKO_SANITIZE=thread -DPELKO_BUILD_BENCH=OFF
 TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L threads
+
+# Clang's address + undefined-behaviour build adds float-to-int overflow and implicit
+# conversions that drop bits, and builds the fuzz targets, whose smoke runs are tests here.
+CC=clang-14 CXX=clang++-14 scripts/build.sh build-clang -DPELKO_SANITIZE=address -DPELKO_BUILD_BENCH=OFF -DPELKO_FUZZ=ON
+# The real-window tests are left to the GCC build above: under clang's leak checker Mesa's GL
+# driver reports allocations it makes and keeps, after it is unloaded, so they cannot be named.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-clang --output-on-failure -j "$jobs" -LE long -E '^SdlWindowTest\.'

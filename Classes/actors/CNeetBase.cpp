@@ -492,11 +492,10 @@ void CNeetBase::SubLife(bool pullLeft) {
 void CNeetBase::CreateSoul(int count) {
     GameManager* gm = GameManager::GetInstance();
     int placed = 0;
+    // Every free slot takes a soul (each one is money); with no slot free the rest are not made.
     for (int i = 0; i < GameManager::SOUL_SLOTS && placed < count; ++i) {
         if (gm->GetSoulPtr(i) != nullptr) continue;
-        // A free slot counts as placed even when the rule leaves it empty.
-        if (i + placed <= GameManager::SOUL_SLOTS - 1)
-            gm->SetSoul(i, new CSoul(neesSprite->getPosition(), isKare));
+        gm->SetSoul(i, new CSoul(neesSprite->getPosition(), isKare));
         ++placed;
     }
 }

@@ -204,6 +204,8 @@ void CGameMain::UpdateSoul(float dt) {
 
 bool CGameMain::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
     const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
+    // While the confirmation is up it takes every phase of the touch; only the end answers it.
+    if (quitBg != nullptr) return true;
     mother->OnTouchBegan(p);
     neetManager->OnTouchBegan(p);
     if (CHelp* help = GameManager::GetInstance()->GetHelpPtr()) help->OnTouch(p);
@@ -212,6 +214,7 @@ bool CGameMain::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {
 }
 
 void CGameMain::onTouchMoved(engine::Touch* touch, engine::Event* /*event*/) {
+    if (quitBg != nullptr) return;
     const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
     mother->OnTouchMoved(p);
     neetManager->OnTouchMoved(p);

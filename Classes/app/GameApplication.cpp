@@ -70,7 +70,7 @@ void GameApplication::applicationDidEnterBackground() {
     if (!gm->GetIsGameMain()) return;
 
     engine::SettingsStore* store = engine::SettingsStore::getInstance();
-    store->setIntegerForKey("inBackGroundTime", gm->GetRealTime());
+    store->setInteger64ForKey("inBackGroundTime", gm->GetRealTime());
     store->flush();
     if (!backgroundSaved) {
         gm->DataSave();

@@ -83,7 +83,7 @@ void CNeetManager::CreateNeet() {
 void CNeetManager::Update(float dt) {
     GameManager* gm = GameManager::GetInstance();
     if (gm->GetCanCreateNeet()) {
-        const int elapsed = gm->GetCreateElapsedTime();
+        const int64_t elapsed = gm->GetCreateElapsedTime();
         if (elapsed > gm->GetCreateTiming() * gm->GetCreateNeetCount()) {
             CreateNeet();
             if (gm->GetCreateTiming() != 0) {

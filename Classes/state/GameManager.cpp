@@ -79,27 +79,29 @@ void GameManager::SetCreateStartTime() {
     createStartTime = GetRealTime();
 }
 
-int GameManager::GetRealTime() const {
+int64_t GameManager::GetRealTime() const {
     const engine::WallTime now = engine::Clock::now();
-    const double seconds =
-        static_cast<double>(now.seconds) + static_cast<double>(now.microseconds) * 0.000001;
-    return static_cast<int>(seconds);
+    // Whole seconds toward zero, in integers: through a double and an int the clock would
+    // overflow in 2038.
+    int64_t seconds = std::clamp<int64_t>(now.seconds, -CLOCK_MAX, CLOCK_MAX);
+    if (seconds < 0 && now.microseconds > 0) ++seconds;
+    return seconds;
 }
 
-int GameManager::GetTime() const {
+int64_t GameManager::GetTime() const {
     return GetRealTime() - startTime;
 }
 
-int GameManager::GetEndSecond() const {
+int64_t GameManager::GetEndSecond() const {
     return startTime - GetSaveTime();
 }
 
-int GameManager::GetCreateElapsedTime() const {
+int64_t GameManager::GetCreateElapsedTime() const {
     return GetRealTime() - createStartTime;
 }
 
-int GameManager::GetSaveTime() const {
-    return settingsStore->getIntegerForKey("saveTime");
+int64_t GameManager::GetSaveTime() const {
+    return std::clamp<int64_t>(settingsStore->getInteger64ForKey("saveTime"), -CLOCK_MAX, CLOCK_MAX);
 }
 
 engine::Rect GameManager::GetSpriteRect(engine::Sprite* sprite, float scaleX, float scaleY) const {

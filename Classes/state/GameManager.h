@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Types.h"
 #include "state/CRandom.h"
 
@@ -119,7 +121,7 @@ public:
     // --- arrival timing ---
     bool GetCanCreateNeet() const { return canCreateNeet; }
     void SetCanCreateNeet(bool can) { canCreateNeet = can; }
-    int GetCreateStartTime() const { return createStartTime; }
+    int64_t GetCreateStartTime() const { return createStartTime; }
     void SetCreateStartTime();
     int GetCreateTimeMax() const { return createTimeMax; }
     void SetCreateTimeMax(int seconds) { createTimeMax = seconds; }
@@ -132,24 +134,27 @@ public:
     void ResetNoNewNeetCount() { noNewNeetCount = 0; }
     void AddNoNewNeetCount() { ++noNewNeetCount; }
     int GetNoNewNeetCount() const { return noNewNeetCount; }
-    int GetStartTime() const { return startTime; }
+    int64_t GetStartTime() const { return startTime; }
 
-    // --- clock and random: wall-clock whole seconds ---
-    int GetRealTime() const;
+    // --- clock and random: wall-clock whole seconds, 64-bit from the clock to the store ---
+    // Clock values are kept within ±CLOCK_MAX (285 million years), so that every difference
+    // and sum of them the game makes is defined at any date.
+    static constexpr int64_t CLOCK_MAX = int64_t{1} << 53;
+    int64_t GetRealTime() const;
     // Seconds since the main scene was built.
-    int GetTime() const;
+    int64_t GetTime() const;
     // Seconds between the last save and this run's start.
-    int GetEndSecond() const;
+    int64_t GetEndSecond() const;
     // Seconds since the current arrival window opened.
-    int GetCreateElapsedTime() const;
+    int64_t GetCreateElapsedTime() const;
     // Read from the store at each call.
-    int GetSaveTime() const;
+    int64_t GetSaveTime() const;
     // --- save, load and arrivals (GameManagerSave.cpp, GameManagerActors.cpp) ---
     void DataSave();
     void DataLoad();
     void BackGroundLoad();
-    // At most one new NEET, in the first free slot.
-    void CreateNeet();
+    // At most one new NEET, in the first free slot; false when none was made.
+    bool CreateNeet();
     void CreateSearch();
 
     int GetRandom(int a, int b) { return random.GetRandom(a, b); }
@@ -167,8 +172,8 @@ private:
     PAGE_TYPE pageType{};
     CRandom random;
     engine::SettingsStore* settingsStore{};
-    int startTime{};
-    int createStartTime{};
+    int64_t startTime{};
+    int64_t createStartTime{};
     bool isGameMain{};
     CGameMain* mainScene{};
     CNeetBase* neets[NEET_SLOTS]{};

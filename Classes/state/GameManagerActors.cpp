@@ -37,7 +37,7 @@ void GameManager::CreateSearch() {
                                    createCandidates, createCandidateNum, createWeightSum);
 }
 
-void GameManager::CreateNeet() {
+bool GameManager::CreateNeet() {
     int slot = -1;
     for (int i = 0; i < NEET_SLOTS; ++i) {
         if (neets[i] == nullptr) {
@@ -45,7 +45,7 @@ void GameManager::CreateNeet() {
             break;
         }
     }
-    if (slot < 0) return;
+    if (slot < 0) return false;
     createCandidateNum = 0;
     createWeightSum = 0;
     createRareTier = CNeetManager::RareTierFor(GetRandom(0, 100));
@@ -54,7 +54,7 @@ void GameManager::CreateNeet() {
         createRareTier = 0;
         CreateSearch();
     }
-    if (createCandidateNum == 0) return;
+    if (createCandidateNum == 0) return false;
     const int t =
         CNeetManager::PickCandidate(createCandidates, createCandidateNum, GetRandom(0, createWeightSum));
     // Made while the app was away: no voice, no fade-in, and neglected since the window closed
@@ -62,4 +62,5 @@ void GameManager::CreateNeet() {
     const float kare = static_cast<float>(GetRealTime() - createStartTime - createTimeMax);
     neets[slot] =
         new CNeetBase(neetParam[t].moveType, t, neetParam[t].waitMoveType, false, 0, 0.0f, kare, true);
+    return true;
 }

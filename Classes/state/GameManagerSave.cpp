@@ -24,8 +24,7 @@ constexpr int kZukanPages = 8;
 constexpr int kDiaryPages = 4;
 constexpr int kDiaryEntries = 16;
 constexpr int kFoodQuantityMax = 5;
-// The longest arrival window a food opens (8 hours). Bounding the window keeps every
-// start + length and now - start - length of the arrival rules inside an int.
+// The longest arrival window a food opens (8 hours).
 constexpr int kLongestWindow = 28800;
 // The live spawner compares the window's age with createTiming (10 s) × createNeetCount.
 constexpr int kMaxCreateNeetCount = INT_MAX / 10;
@@ -73,6 +72,14 @@ int LoadInt(const engine::SettingsStore* store, const char* key, int lo, int hi,
     return InRange(key, store->getIntegerForKey(key), lo, hi, newGame);
 }
 
+// A saved clock value: 64-bit, from 1970 to the game's farthest date.
+int64_t LoadClock(const engine::SettingsStore* store, const char* key) {
+    const int64_t value = store->getInteger64ForKey(key);
+    if (value >= 0 && value <= GameManager::CLOCK_MAX) return value;
+    engine::log(kTag, "saved \"%s\" = %lld is not a date: loaded as 0", key, static_cast<long long>(value));
+    return 0;
+}
+
 // Whole seconds at one arrival per 10 s, truncated toward zero; negative gives none.
 int OfflineArrivals(int64_t seconds) {
     return static_cast<int>(static_cast<float>(ClampToInt(seconds)) / kOfflineArrivalSeconds);
@@ -84,17 +91,18 @@ bool RegistryFull(const GameManager& gm) {
     return true;
 }
 
-// CreateNeet `arrivals` times, the count rising after each call. On a full registry a call
-// makes nothing and draws nothing, so the rest is counted without calling: a damaged time in
-// the save cannot turn into millions of calls.
-void ArriveOffline(GameManager& gm, int& createNeetCount, int arrivals) {
+// CreateNeet `arrivals` times, the count rising after each call; a window of `length` seconds
+// has at most length / 10 arrivals, whatever the saved times say. Once a call makes nothing
+// (a full house, or no type that can come) every later call would make nothing too, so the
+// rest is counted without calling: a damaged save cannot turn into millions of calls.
+void ArriveOffline(GameManager& gm, int& createNeetCount, int arrivals, int length) {
+    arrivals = std::min(arrivals, OfflineArrivals(length));
     int64_t count = createNeetCount;
     for (int i = 0; i < arrivals; ++i) {
-        if (RegistryFull(gm)) {
+        if (RegistryFull(gm) || !gm.CreateNeet()) {
             count += arrivals - i;
             break;
         }
-        gm.CreateNeet();
         ++count;
     }
     createNeetCount = static_cast<int>(std::min<int64_t>(count, kMaxCreateNeetCount));
@@ -110,7 +118,7 @@ void GameManager::DataSave() {
     store->setBoolForKey("Se", se);
     store->setBoolForKey("Push", push);
     store->setBoolForKey("canCreateNeet", canCreateNeet);
-    store->setIntegerForKey("createStartTime", createStartTime);
+    store->setInteger64ForKey("createStartTime", createStartTime);
     store->setIntegerForKey("createNeetCount", createNeetCount);
     store->setIntegerForKey("createTimeMax", createTimeMax);
 
@@ -128,7 +136,7 @@ void GameManager::DataSave() {
     store->setIntegerForKey("diaryPage", diaryPage);
     store->setIntegerForKey("pageType", pageType);
     store->setIntegerForKey("diaryNum", diaryNum);
-    store->setIntegerForKey("saveTime", GetRealTime());
+    store->setInteger64ForKey("saveTime", GetRealTime());
 
     const RecordKeys& keys = Records();
     int k = 0;
@@ -204,7 +212,7 @@ void GameManager::DataLoad() {
     exp = LoadInt(store, "exp", 0, INT_MAX, 0);
     socialReturnLevel = LoadInt(store, "socialReturnLevel", 1, kLevelMax, 1);
     canCreateNeet = store->getBoolForKey("canCreateNeet");
-    createStartTime = LoadInt(store, "createStartTime", 0, INT_MAX - kLongestWindow, 0);
+    createStartTime = LoadClock(store, "createStartTime");
     createNeetCount = LoadInt(store, "createNeetCount", 0, kMaxCreateNeetCount, 1);
     createTimeMax = LoadInt(store, "createTimeMax", 0, kLongestWindow, 0);
     pageType = static_cast<PAGE_TYPE>(LoadInt(store, "pageType", ZUKAN, DIARY, ZUKAN));
@@ -258,11 +266,11 @@ void GameManager::DataLoad() {
     const int64_t saveTime = GetSaveTime();
     if (windowClosedSince) {
         // The part of the window still to run at the save.
-        ArriveOffline(*this, createNeetCount,
-                      OfflineArrivals(static_cast<int64_t>(createStartTime) + createTimeMax - saveTime));
+        ArriveOffline(*this, createNeetCount, OfflineArrivals(createStartTime + createTimeMax - saveTime),
+                      createTimeMax);
         canCreateNeet = false;
     } else if (windowOpen) {
-        ArriveOffline(*this, createNeetCount, OfflineArrivals(now - saveTime));
+        ArriveOffline(*this, createNeetCount, OfflineArrivals(now - saveTime), createTimeMax);
     }
 
     bgm = store->getBoolForKey("Bgm");
@@ -272,14 +280,15 @@ void GameManager::DataLoad() {
 
 void GameManager::BackGroundLoad() {
     const int64_t now = GetRealTime();
-    const int64_t inBackGround = settingsStore->getIntegerForKey("inBackGroundTime");
+    const int64_t inBackGround =
+        std::clamp<int64_t>(settingsStore->getInteger64ForKey("inBackGroundTime"), -CLOCK_MAX, CLOCK_MAX);
     const int away = ClampToInt(now - inBackGround);
     for (CNeetBase* neet : neets) {
         // Only a hurt NEET's run-away clock runs.
         if (neet != nullptr && neet->GetLife() != neetParam[neet->GetNeetType()].life)
             neet->AddRunAwayTime(away);
     }
-    const int64_t windowEnd = static_cast<int64_t>(createStartTime) + createTimeMax;
+    const int64_t windowEnd = createStartTime + createTimeMax;
     const int sinceEnd = ClampToInt(now - windowEnd);
     const int64_t elapsed = now - createStartTime;
     auto addKare = [&] {
@@ -292,9 +301,9 @@ void GameManager::BackGroundLoad() {
     } else if (createTimeMax < elapsed) {
         // The window closed while in the background.
         addKare();
-        ArriveOffline(*this, createNeetCount, OfflineArrivals(windowEnd - inBackGround));
+        ArriveOffline(*this, createNeetCount, OfflineArrivals(windowEnd - inBackGround), createTimeMax);
         canCreateNeet = false;
     } else {
-        ArriveOffline(*this, createNeetCount, OfflineArrivals(now - inBackGround));
+        ArriveOffline(*this, createNeetCount, OfflineArrivals(now - inBackGround), createTimeMax);
     }
 }

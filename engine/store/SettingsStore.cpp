@@ -165,7 +165,28 @@ Move moveNoReplace(const std::string& from, const std::string& to, std::string& 
     return Move::Failed;
 }
 
+// The path as a URI path: the characters a URI gives a meaning escaped.
+std::string uriPath(const std::string& p) {
+    std::string out;
+    for (char c : p) {
+        if (c == '%') out += "%25";
+        else if (c == '?') out += "%3f";
+        else if (c == '#') out += "%23";
+        else out += c;
+    }
+    return out;
+}
+
+// Whether the file (or, when it is absent, a new one) and its companions could be written.
+bool canWrite(const std::string& p) {
+    std::string dir = fs::path(p).parent_path().string();
+    if (dir.empty()) dir = ".";
+    if (::access(dir.c_str(), W_OK) != 0) return false;
+    return !pathExists(p) || ::access(p.c_str(), W_OK) == 0;
+}
+
 SettingsStore* s_instance = nullptr;
+SettingsStore::Access s_access = SettingsStore::Access::ReadWrite;
 
 }  // namespace
 
@@ -176,13 +197,18 @@ struct SettingsStore::Impl {
     sqlite3_stmt* begin = nullptr;
     sqlite3_stmt* commit = nullptr;
     bool inTransaction = false;
+    bool readOnly = false;
     // A write or commit failed: memory holds values the file may lack. Logged once; the next
     // flush rewrites every value.
     bool resync = false;
+    // A failure has been logged; cleared by the next commit that succeeds, so a disk that stays
+    // full is logged once, not once a flush.
+    bool reported = false;
     std::map<std::string, Value, std::less<>> values;
 
     void open();
-    Opened tryOpen(std::string& why);
+    void openReadOnly();
+    Opened tryOpen(std::string& why, bool readOnlyOpen = false);
     Opened checkAndLoad(std::string& why);
     bool setUp(std::string& why);
     std::string moveAside();
@@ -202,7 +228,7 @@ struct SettingsStore::Impl {
     void checkpoint();
 };
 
-Opened SettingsStore::Impl::tryOpen(std::string& why) {
+Opened SettingsStore::Impl::tryOpen(std::string& why, bool readOnlyOpen) {
     // A file that is neither empty nor SQLite is judged without SQLite, which would open a -wal
     // lying beside it and rewrite the -shm.
     if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
@@ -214,8 +240,19 @@ Opened SettingsStore::Impl::tryOpen(std::string& why) {
             return Opened::NotStore;
         }
     }
-    int rc = sqlite3_open_v2(path.c_str(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc;
+    if (readOnlyOpen) {
+        // With no WAL frames to replay the file alone is the save: immutable, SQLite needs no
+        // -shm beside it and touches nothing. With frames it needs the -shm (read only will do).
+        std::error_code ec;
+        const bool frames = fs::exists(path + "-wal", ec) && fs::file_size(path + "-wal", ec) > 0;
+        const std::string uri = "file:" + uriPath(path) + (frames ? "?mode=ro" : "?immutable=1");
+        rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    } else {
+        rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    }
     if (rc != SQLITE_OK) {
         why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         return Opened::Failed;
@@ -400,9 +437,37 @@ std::string SettingsStore::Impl::moveAside() {
     return "";
 }
 
+// Reads the save into memory and closes it; nothing is ever written.
+void SettingsStore::Impl::openReadOnly() {
+    values.clear();
+    if (!pathExists(path)) return;
+    std::string why;
+    if (tryOpen(why, true) == Opened::Store) {
+        engine::log(kTag, "%s is read only: the save is played and nothing is written", path.c_str());
+    } else {
+        engine::log(kTag, "%s: cannot read the store (%s); settings are kept in memory only", path.c_str(),
+                    why.c_str());
+    }
+    close();
+}
+
 void SettingsStore::Impl::open() {
+    if (readOnly) {
+        openReadOnly();
+        return;
+    }
     std::string why;
     Opened r = tryOpen(why);
+    // SQLite opens a file it may not write read only, without saying so.
+    if ((r == Opened::Failed || (r == Opened::Store && sqlite3_db_readonly(db, "main") == 1)) &&
+        !canWrite(path)) {
+        // Readable but not writable (a read-only folder or file): SQLite cannot make the -shm
+        // or write at all, which says nothing about the save. Read it rather than lose it.
+        close();
+        engine::log(kTag, "%s cannot be written (%s)", path.c_str(), why.empty() ? "no permission" : why.c_str());
+        openReadOnly();
+        return;
+    }
     if (r == Opened::NotStore) {
         close();
         std::string aside = moveAside();
@@ -434,9 +499,10 @@ void SettingsStore::Impl::close() {
 }
 
 void SettingsStore::Impl::failed(const char* what) {
-    if (!resync)
+    if (!reported)
         engine::log(kTag, "%s: %s failed (%s); values are kept in memory and written again later",
                     path.c_str(), what, sqlite3_errmsg(db));
+    reported = true;
     resync = true;
     // Whatever the transaction held is rewritten from memory in a new one (a transaction that met
     // a lock may hold a stale snapshot and could never commit).
@@ -512,6 +578,7 @@ void SettingsStore::Impl::flush() {
         return;
     }
     inTransaction = false;
+    reported = false;
 }
 
 void SettingsStore::Impl::checkpoint() {
@@ -525,6 +592,7 @@ void SettingsStore::Impl::checkpoint() {
 namespace {
 std::string sharedStorePath() {
     std::string dir = FileUtils::getInstance()->getWritablePath();
+    if (s_access == SettingsStore::Access::ReadOnly) return dir + "settings.sqlite";
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) engine::log(kTag, "cannot create %s: %s", dir.c_str(), ec.message().c_str());
@@ -535,7 +603,7 @@ std::string sharedStorePath() {
 SettingsStore* SettingsStore::getInstance() {
     // The object lives for the process, so a pointer fetched once stays valid; after
     // destroyInstance() it reopens the writable folder's store on next use.
-    if (!s_instance) s_instance = new SettingsStore(sharedStorePath());
+    if (!s_instance) s_instance = new SettingsStore(sharedStorePath(), s_access);
     return s_instance;
 }
 
@@ -552,13 +620,20 @@ SettingsStore::Impl* SettingsStore::use() const {
         closed_ = false;
         path_ = sharedStorePath();
         impl_->path = path_;
+        impl_->readOnly = s_access == Access::ReadOnly;
         impl_->open();
     }
     return impl_.get();
 }
 
-SettingsStore::SettingsStore(const std::string& path) : impl_(std::make_unique<Impl>()), path_(path) {
+void SettingsStore::setSharedAccess(Access access) {
+    s_access = access;
+}
+
+SettingsStore::SettingsStore(const std::string& path, Access access)
+    : impl_(std::make_unique<Impl>()), path_(path) {
     impl_->path = path;
+    impl_->readOnly = access == Access::ReadOnly;
     impl_->open();
 }
 
@@ -575,6 +650,18 @@ int SettingsStore::getIntegerForKey(const char* key, int defaultValue) const {
     if (v->real >= static_cast<double>(INT_MAX)) return INT_MAX;
     if (v->real <= static_cast<double>(INT_MIN)) return INT_MIN;
     return static_cast<int>(v->real);
+}
+
+int64_t SettingsStore::getInteger64ForKey(const char* key, int64_t defaultValue) const {
+    const Value* v = use()->find(key);
+    if (!v) return defaultValue;
+    if (!v->isReal) return v->integer;
+    if (std::isnan(v->real)) return defaultValue;
+    // 2^63 as a double; the comparisons keep the cast defined.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (v->real >= kLimit) return INT64_MAX;
+    if (v->real <= -kLimit) return INT64_MIN;
+    return static_cast<int64_t>(v->real);
 }
 
 bool SettingsStore::getBoolForKey(const char* key, bool defaultValue) const {
@@ -595,12 +682,20 @@ void SettingsStore::setIntegerForKey(const char* key, int value) {
     use()->set(key, Value{false, value, 0.0});
 }
 
+void SettingsStore::setInteger64ForKey(const char* key, int64_t value) {
+    use()->set(key, Value{false, value, 0.0});
+}
+
 void SettingsStore::setBoolForKey(const char* key, bool value) {
     use()->set(key, Value{false, value ? 1 : 0, 0.0});
 }
 
 void SettingsStore::setFloatForKey(const char* key, float value) {
     use()->set(key, Value{true, 0, static_cast<double>(value)});
+}
+
+bool SettingsStore::isWritable() const {
+    return use()->db != nullptr;
 }
 
 bool SettingsStore::hasKey(const char* key) const {

@@ -17,15 +17,25 @@ public:
     // (the pointer stays valid).
     static void destroyInstance();
 
-    explicit SettingsStore(const std::string& path);
+    // ReadOnly reads a save and never writes, creates or changes a file (a run that keeps no
+    // progress). A save that can be read but not written opens read only either way.
+    enum class Access { ReadWrite, ReadOnly };
+    // The access the shared store opens with from its next open on.
+    static void setSharedAccess(Access access);
+
+    explicit SettingsStore(const std::string& path, Access access = Access::ReadWrite);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
 
+    // Clamped into int when the stored integer does not fit.
     int getIntegerForKey(const char* key, int defaultValue = 0) const;
+    // Clock values: SQLite integers are 64-bit, and an int value reads back unchanged.
+    int64_t getInteger64ForKey(const char* key, int64_t defaultValue = 0) const;
     bool getBoolForKey(const char* key, bool defaultValue = false) const;
     float getFloatForKey(const char* key, float defaultValue = 0.0f) const;
     void setIntegerForKey(const char* key, int value);
+    void setInteger64ForKey(const char* key, int64_t value);
     void setBoolForKey(const char* key, bool value);
     void setFloatForKey(const char* key, float value);
     bool hasKey(const char* key) const;
@@ -43,6 +53,8 @@ public:
     // Every key and value, sorted by key.
     std::vector<Entry> entries() const;
     const std::string& getPath() const { return path_; }
+    // Whether values reach the file: false when read only or kept in memory after a failure.
+    bool isWritable() const;
 
 private:
     struct Impl;

@@ -138,7 +138,7 @@ TEST_F(NeetLifeTest, SoulsOfADefeatArePaidOnceAllArrive) {
     EXPECT_EQ(std::count(played.begin(), played.end(), std::string("SYS_006.mp3")), 10);
 }
 
-// A free slot i takes a soul while i + (souls counted so far) ≤ 255 and counts either way.
+// Every free slot takes a soul; only when no slot is free are the rest not made.
 TEST_F(NeetLifeTest, SoulRegistryFullHouseRule) {
     struct Case {
         const char* what;
@@ -148,8 +148,8 @@ TEST_F(NeetLifeTest, SoulRegistryFullHouseRule) {
     };
     const Case cases[] = {
         {"empty", {}, 100, {{0, 99}}},
-        // 200 + 2k ≤ 255 up to k = 27: 28 souls; slots 228 … 255 stay empty.
-        {"over half full", {{0, 199}}, 100, {{200, 227}}},
+        {"over half full", {{0, 199}}, 100, {{200, 255}}},
+        {"busy: fills every free slot", {{0, 99}}, 120, {{100, 219}}},
         {"full", {{0, 255}}, 5, {}},
         {"gaps", {{0, 9}, {20, 29}}, 15, {{10, 19}, {30, 34}}},
     };

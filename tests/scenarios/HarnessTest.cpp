@@ -51,6 +51,9 @@ TEST(Harness, BadScriptLinesStopTheRunBeforeAnythingRuns) {
         {"frames 2x", "frames N"},
         {"wait 1.2345678", "wait SECONDS"},
         {"wait -1", "wait SECONDS"},
+        // As many frames as `frames` takes, and no more: a wait of 31 years never ends.
+        {"wait 999999999", "wait SECONDS"},
+        {"wait 1666667", "wait SECONDS"},
         {"advance .", "advance SECONDS"},
         {"tap 10", "tap X Y"},
         {"tap 10 nan", "tap X Y"},
@@ -73,6 +76,16 @@ TEST(Harness, BadScriptLinesStopTheRunBeforeAnythingRuns) {
     }
 }
 
+// A control byte in a bad line is shown, not taken as the end of the message.
+TEST(Harness, ABadLineWithANulByteIsReportedWhole) {
+    Scenario s;
+    s.prologue = false;
+    s.script = std::string("tap 1\0 2\n", 9);
+    ScenarioResult r = runScenario(s);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.stderrText.find("line 1: tap 1\\x00 2: expected: tap X Y"), std::string::npos) << r.stderrText;
+}
+
 TEST(Harness, BadArgumentsExitWithTwo) {
     const std::vector<std::vector<std::string>> cases = {
         {"--bogus"},          {"--seed"},           {"--seed", "-4"},        {"--epoch", "soon"},
@@ -80,6 +93,7 @@ TEST(Harness, BadArgumentsExitWithTwo) {
         {"--script", "/nonexistent/file.script"},
         {"--host-code"},      {"--host-code", "x"}, {"--host-code", "99999999999"},
         {"--answer-quit", "maybe"},
+        {"--script", PELKO_SCENARIO_DIR},
     };
     for (const auto& args : cases) {
         Scenario s;

@@ -532,6 +532,27 @@ TEST(HouseScenario, TheBackgroundFollowsTheLevel) {
     EXPECT_EQ(SpriteNamed(r.dumps[0], "BG01.png"), nullptr);
 }
 
+// While the confirmation is up, no phase of a touch reaches the mother or the NEETs: a touch
+// that began or moved over a NEET strikes nothing.
+TEST(HouseScenario, TheQuitConfirmationTakesEveryPhaseOfATouch) {
+    SavedHouse house;
+    house.Neets(5, 3);
+    const json before = Probe(house);
+    ASSERT_EQ(before["neets"].size(), 1u);
+    const json& neet = before["neets"][0];
+    const std::string at = Point(X(neet), Y(neet));
+    const std::string script = "back\ndown 320 1000\nmove " + at + "\nup " + at + "\nframes 1\n" +
+                               Tap(X(neet), Y(neet)) + "wait 2\ndump @0\n";
+    ScenarioResult r = Play(&house, script, 1);
+    ASSERT_EQ(r.exitCode, 0) << r.stderrText;
+    ASSERT_FALSE(r.dumps[0].is_null());
+    EXPECT_EQ(Sprites(r.dumps[0], "QivESC.png"), 1);
+    ASSERT_EQ(r.dumps[0]["neets"].size(), 1u);
+    EXPECT_EQ(r.dumps[0]["neets"][0]["life"], 3);
+    EXPECT_EQ(r.dumps[0]["neets"][0]["state"], neet["state"]);
+    EXPECT_EQ(r.dumps[0]["mother"]["actionMode"], before["mother"]["actionMode"]);
+}
+
 TEST(HouseScenario, TheBackKeyAsksBeforeQuitting) {
     SavedHouse house;
     const std::string script =

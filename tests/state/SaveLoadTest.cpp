@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -340,9 +341,61 @@ TEST_F(SaveLoad, AWindowOpenForDecadesFillsTheHouseAndStops) {
     store()->flush();
     Load();
     EXPECT_EQ(CountNeets(), GameManager::NEET_SLOTS);
-    // (int)(2e9 / 10.0f) arrivals counted after the first.
-    EXPECT_EQ(gm()->GetCreateNeetCount(), 200000001);
+    // A 900 s window has at most 90 arrivals, whatever the save says.
+    EXPECT_EQ(gm()->GetCreateNeetCount(), 1 + 90);
     EXPECT_TRUE(gm()->GetCanCreateNeet());
+}
+
+// Counts the generator's draws; a load that would draw without end is stopped by a throw.
+class DrawLimit : public CRandom::Replay {
+public:
+    explicit DrawLimit(int limit) : limit_(limit) { CRandom::SetReplay(this); }
+    ~DrawLimit() override { CRandom::SetReplay(nullptr); }
+    bool NextInt(int, int, int&) override { return Count(); }
+    bool NextFloat(float, float, float&) override { return Count(); }
+
+private:
+    bool Count() {
+        if (++draws_ > limit_) throw std::runtime_error("the load keeps drawing");
+        return false;
+    }
+    int limit_;
+    int draws_ = 0;
+};
+
+// With no type that can arrive (negative defeat counts), each arrival makes nothing and the
+// house never fills: damaged times must not turn into millions of attempts.
+TEST_F(SaveLoad, DamagedTimesWithNothingToArriveLoadAtOnce) {
+    struct Case {
+        const char* what;
+        int createStartTime;  // from now
+        int createTimeMax;
+        int saveTime;  // from now
+        int inBackGroundTime;  // from now; 1 = no background return
+        int countAfter;
+    };
+    const int now = static_cast<int>(now_);
+    const Case cases[] = {
+        {"saveTime lost, window open", -10, 900, -now, 1, 1 + 90},
+        {"window starts in the future, zero length", 140000000, 0, -1000, 1, 1},
+        {"background since 1970, window open", -10, 900, -5, -now, 1 + 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UseFolder(NewFolder());
+        WriteSave({true, now + c.createStartTime, c.createTimeMax, 1, now + c.saveTime, {}});
+        for (int t = 0; t < GameManager::TYPE_COUNT; ++t) store()->setIntegerForKey(NeetDefeatKey(t), -1);
+        store()->flush();
+        DrawLimit limit(2 * GameManager::NEET_SLOTS);
+        EXPECT_NO_THROW(Load());
+        if (c.inBackGroundTime != 1) {
+            store()->setIntegerForKey("inBackGroundTime", now + c.inBackGroundTime);
+            EXPECT_NO_THROW(gm()->BackGroundLoad());
+        }
+        EXPECT_EQ(CountNeets(), 0);
+        EXPECT_LE(gm()->GetCreateNeetCount(), c.countAfter);
+        Abandon();
+    }
 }
 
 }  // namespace

@@ -130,6 +130,8 @@ bool readPixels(SDL_Renderer* renderer, int w, int h, ImageData& out) {
 }  // namespace
 
 struct SdlGraphicsBackend::Impl {
+    // The thread the backend was made on; SDL frees its per-thread state at SDL_Quit.
+    SDL_threadID owner = SDL_ThreadID();
     Uint32 subsystem = 0;
     SDL_Window* window = nullptr;
     SDL_Surface* surface = nullptr;  // off-screen: what the software renderer is bound to
@@ -422,17 +424,18 @@ bool SdlGraphicsBackend::isSoftwareRenderer() const {
 }
 
 bool SdlGraphicsBackend::decodeImage(const std::string& path, ImageData& out) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        log(kTag, "cannot decode picture %s: %s", path.c_str(), IMG_GetError());
+    // An error on a worker (a thread SDL did not start) allocates that thread's error buffer,
+    // which SDL would never free: release it once the message is logged.
+    auto failed = [this](const char* what, const std::string& p) {
+        log(kTag, "cannot %s picture %s: %s", what, p.c_str(), SDL_GetError());
+        if (SDL_ThreadID() != impl_->owner) SDL_TLSCleanup();
         return false;
-    }
+    };
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return failed("decode", path);
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
-    if (!rgba) {
-        log(kTag, "cannot convert picture %s: %s", path.c_str(), SDL_GetError());
-        return false;
-    }
+    if (!rgba) return failed("convert", path);
     ImageData img;
     img.width = rgba->w;
     img.height = rgba->h;

@@ -3,6 +3,17 @@
 #include <fstream>
 #include <thread>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define PELKO_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PELKO_LEAK_CHECK 1
+#endif
+#endif
+#ifdef PELKO_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "SdlTestSupport.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -84,6 +95,29 @@ TEST_F(SdlBackendTest, BadPicturesAndTexturesAreLoggedNeverFatal) {
     backend_->destroyTexture(&notATexture);
     EXPECT_EQ(log.lines.size(), 5u);
     for (const std::string& line : log.lines) EXPECT_FALSE(line.empty());
+}
+
+// SDL keeps an error buffer per thread; a worker that met a bad picture must not take it
+// to its end unreleased.
+TEST_F(SdlBackendTest, AFailedDecodeOnAWorkerLeavesNothingBehind) {
+#ifndef PELKO_LEAK_CHECK
+    GTEST_SKIP() << "only the address sanitizer build sees leaks";
+#else
+    LogLines log;
+    {
+        std::ofstream f(dir_.file("broken.png"), std::ios::binary);
+        f << "\x89PNG but not really";
+    }
+    bool ok = true;
+    std::thread worker([&] {
+        ImageData image;
+        ok = backend_->decodeImage(dir_.file("broken.png"), image);
+    });
+    worker.join();
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+#endif
 }
 
 TEST_F(SdlBackendTest, DrawWithAForeignTextureSkipsThatQuadOnly) {

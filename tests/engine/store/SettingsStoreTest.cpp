@@ -3,12 +3,14 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "tests/support/FaultVfs.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cfloat>
 #include <climits>
@@ -130,6 +132,28 @@ TEST_F(SettingsStoreTest, ValuesSurviveReopenWithTheirTypes) {
     EXPECT_EQ(sqlValue(path_, "SELECT typeof(value) || value FROM settings WHERE key='sound'"), "integer1");
     EXPECT_EQ(sqlValue(path_, "SELECT value FROM settings WHERE key='min'"), "-2147483648");
     EXPECT_TRUE(logs_.empty());
+}
+
+// Clock values past 2038 keep all 64 bits; int readers see them clamped, never wrapped.
+TEST_F(SettingsStoreTest, SixtyFourBitIntegersRoundTrip) {
+    {
+        SettingsStore s(path_);
+        s.setInteger64ForKey("past2038", 3000000000LL);
+        s.setInteger64ForKey("min", INT64_MIN);
+        s.setIntegerForKey("old", -7);
+    }
+    runSql(path_, "INSERT INTO settings VALUES('huge', 1e300), ('tiny', -1e300), ('half', 2.5)");
+    SettingsStore s(path_);
+    EXPECT_EQ(s.getInteger64ForKey("past2038"), 3000000000LL);
+    EXPECT_EQ(s.getIntegerForKey("past2038"), INT_MAX);
+    EXPECT_EQ(s.getInteger64ForKey("min"), INT64_MIN);
+    EXPECT_EQ(s.getIntegerForKey("min"), INT_MIN);
+    EXPECT_EQ(s.getInteger64ForKey("old"), -7);
+    EXPECT_EQ(s.getInteger64ForKey("huge"), INT64_MAX);
+    EXPECT_EQ(s.getInteger64ForKey("tiny"), INT64_MIN);
+    EXPECT_EQ(s.getInteger64ForKey("half"), 2);
+    EXPECT_EQ(s.getInteger64ForKey("absent", -5), -5);
+    EXPECT_EQ(sqlValue(path_, "SELECT value FROM settings WHERE key='past2038'"), "3000000000");
 }
 
 TEST_F(SettingsStoreTest, AbsentKeysGiveZeroOrTheDefault) {
@@ -406,6 +430,124 @@ TEST_F(SettingsStoreTest, FailedWriteKeepsTheValueAndIsWrittenLater) {
             path_,
             "SELECT group_concat(kv) FROM (SELECT key || '=' || value AS kv FROM settings ORDER BY key)"),
         "a=2,b=3,tool=9");
+}
+
+// Runs fn in a child process without root's right to write anywhere; its return is the exit
+// status. Root would ignore the permissions the test sets.
+int asUnprivileged(const std::function<int()>& fn) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
+        _exit(fn());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::vector<std::string> listing(const std::string& dir) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        out.push_back(e.path().filename().string() + ":" + std::to_string(fs::file_size(e.path())));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A save the player can read but not write (a read-only folder, a read-only file) is read and
+// played; nothing in the folder changes.
+TEST_F(SettingsStoreTest, AReadOnlySaveIsReadAndLeftAsItIs) {
+    struct Case {
+        const char* what;
+        bool killed;  // the -wal and -shm left beside it
+    };
+    for (const Case c : {Case{"closed", false}, Case{"killed before a checkpoint", true}}) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = dir_ + "/" + (c.killed ? "killed" : "closed");
+        fs::create_directories(dir);
+        const std::string file = dir + "/settings.sqlite";
+        {
+            SettingsStore s(file);
+            s.setIntegerForKey("money", 4321);
+            s.setInteger64ForKey("saveTime", 3000000000LL);
+        }
+        if (c.killed) runSql(file, "UPDATE settings SET value = 77 WHERE key = 'money'", true);
+        ASSERT_EQ(fs::exists(file + "-wal"), c.killed);
+        fs::permissions(dir_, fs::perms(0755));
+        fs::permissions(file, fs::perms(0444));
+        for (const char* companion : {"-wal", "-shm"})
+            if (fs::exists(file + companion)) fs::permissions(file + companion, fs::perms(0444));
+        fs::permissions(dir, fs::perms(0555));
+        const auto before = listing(dir);
+        const int money = c.killed ? 77 : 4321;
+        EXPECT_EQ(asUnprivileged([&] {
+                      SettingsStore s(file);
+                      if (s.getIntegerForKey("money") != money) return 1;
+                      if (s.getInteger64ForKey("saveTime") != 3000000000LL) return 2;
+                      if (s.isWritable()) return 3;
+                      if (!logged("read only")) return 4;
+                      s.setIntegerForKey("money", 5);
+                      s.flush();
+                      s.checkpoint();
+                      return s.getIntegerForKey("money") == 5 ? 0 : 5;
+                  }),
+                  0);
+        EXPECT_EQ(listing(dir), before);
+        fs::permissions(dir, fs::perms(0755));
+        EXPECT_EQ(sqlValue(file, "SELECT value FROM settings WHERE key = 'money'"), std::to_string(money));
+    }
+}
+
+// Read-only by request (a run that keeps no progress): the save is read, nothing is created.
+TEST_F(SettingsStoreTest, ReadOnlyAccessWritesNothing) {
+    {
+        SettingsStore s(path_);
+        s.setIntegerForKey("money", 9);
+    }
+    const auto before = listing(dir_);
+    {
+        SettingsStore s(path_, SettingsStore::Access::ReadOnly);
+        EXPECT_EQ(s.getIntegerForKey("money"), 9);
+        EXPECT_FALSE(s.isWritable());
+        s.setIntegerForKey("money", 10);
+        s.flush();
+        s.checkpoint();
+    }
+    EXPECT_EQ(listing(dir_), before);
+    EXPECT_EQ(sqlValue(path_, "SELECT value FROM settings WHERE key = 'money'"), "9");
+    SettingsStore none(dir_ + "/absent.sqlite", SettingsStore::Access::ReadOnly);
+    EXPECT_FALSE(none.hasKey("money"));
+    EXPECT_FALSE(fs::exists(dir_ + "/absent.sqlite"));
+    EXPECT_EQ(SettingsStore(path_).isWritable(), true);
+}
+
+// A full disk fails every commit: said once, not once a flush, and all is written once the
+// disk has room again.
+TEST_F(SettingsStoreTest, AFullDiskIsLoggedOnceAndWrittenWhenRoomComesBack) {
+    pelko_test::FaultVfs vfs;
+    {
+        SettingsStore s(path_);
+        s.setIntegerForKey("n", 0);
+        s.flush();
+        vfs.failAll(pelko_test::FaultVfs::Write, SQLITE_FULL);
+        for (int i = 1; i <= 20; ++i) {
+            s.setIntegerForKey("n", i);
+            s.flush();
+        }
+        EXPECT_EQ(s.getIntegerForKey("n"), 20);
+        EXPECT_EQ(logs_.size(), 1u);
+        EXPECT_TRUE(logged("commit failed"));
+        vfs.clearFaults();
+        s.setIntegerForKey("other", 1);
+        s.flush();
+        EXPECT_EQ(sqlValue(path_, "SELECT value FROM settings WHERE key = 'n'"), "20");
+        // A new failure after a good commit is news again.
+        vfs.failAll(pelko_test::FaultVfs::Write, SQLITE_FULL);
+        s.setIntegerForKey("n", 21);
+        s.flush();
+        EXPECT_EQ(logs_.size(), 2u);
+        vfs.clearFaults();
+    }
+    EXPECT_EQ(sqlValue(path_, "SELECT value FROM settings WHERE key = 'n'"), "21");
 }
 
 TEST_F(SettingsStoreTest, SharedInstanceLivesInTheWritableFolder) {
