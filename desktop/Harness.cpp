@@ -208,9 +208,14 @@ std::string usageText() {
            "  --epoch SECONDS     a virtual wall clock starting at SECONDS\n"
            "  --seed N            seed the game's random numbers\n"
            "  --load-delay N      asynchronous loads complete after N frames\n"
+           "  --no-save           read the saved game, write nothing (progress is not kept)\n"
+           "  --host-code CODE    send a host code at launch (repeatable: 98, 99, 100)\n"
+           "  --answer-quit yes|no  answer the host's quit question without asking\n"
+           "  --fetch-feed        fetch the announcement feed once and print its entries\n"
+           "  --feed-server URL   the feed's server;  --feed-ca FILE  one more HTTPS authority\n"
            "  --help, --version\n"
            "In the window: the mouse is the finger, Esc the back key, F1 shows the keys,\n"
-           "F3 the statistics, F11 full screen, M mutes music and sound effects.\n"
+           "F3 the statistics, F11 full screen, F12 a screenshot, M mutes music and sound effects.\n"
            "Exit status: 0 done, 1 could not do what was asked, 2 bad arguments or script.\n";
 }
 

@@ -99,6 +99,7 @@ void drawHelp(SDL_Renderer* renderer, const SDL_Rect& picture) {
         "F1     THESE KEYS",
         "F3     STATISTICS",
         "F11    FULL SCREEN",
+        "F12    SCREENSHOT",
         "M      SOUND OFF / ON",
     };
     int chars = 0;
