@@ -6,6 +6,8 @@
 #include <iterator>
 #include <sys/stat.h>
 
+#include "engine/assets/TextureCache.h"
+
 namespace engine {
 namespace fs = std::filesystem;
 
@@ -21,6 +23,8 @@ std::string withSlash(std::string s) {
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
+    // Anything that looks files up may go on to make sprites of them.
+    installAssetHooks();
     static FileUtils instance;
     return &instance;
 }

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/assets/SpriteFrameCache.h"
-#include "engine/assets/TextureCache.h"
+#include "engine/core/AssetHooks.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 
@@ -95,7 +94,7 @@ void Director::mainLoop(float dt) {
     // drawn this frame, not one that is about to go.
     applyPendingScene();
     scheduler_.runMainThreadQueue();
-    TextureCache::getInstance()->processAsyncCompletions();
+    if (AssetHooks* assets = assetHooks()) assets->frameStarted();
     scheduler_.update(dt);
     if (ended_) {
         AutoreleasePool::getInstance().drain();
@@ -136,9 +135,7 @@ void Director::purge() {
     afterDraw_.clear();
     lastCommands_.clear();
     AutoreleasePool::getInstance().drain();
-    TextureCache::getInstance()->waitForWorker();
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache::getInstance()->removeAllTextures();
+    if (AssetHooks* assets = assetHooks()) assets->purge();
     ended_ = false;
     animating_ = true;
 }

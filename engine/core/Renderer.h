@@ -4,12 +4,32 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 
 namespace engine {
 
 class Node;
 class Scene;
+
+// A picture the backend holds, by its handle; made and cached by the asset module, drawn by the
+// core's renderer.
+class Texture2D : public Ref {
+public:
+    Texture2D(const std::string& path, int width, int height, void* handle)
+        : path_(path), width_(width), height_(height), handle_(handle) {}
+    ~Texture2D() override;
+    const std::string& getPath() const { return path_; }
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    void* getHandle() const { return handle_; }
+
+private:
+    std::string path_;
+    int width_;
+    int height_;
+    void* handle_;
+};
 
 struct ImageData {
     int width = 0;
