@@ -1,5 +1,6 @@
 #include "engine/assets/FileUtils.h"
 
+#include <cerrno>  // program_invocation_short_name
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -95,7 +96,7 @@ std::string FileUtils::getWritablePath() const {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     std::string base = (xdg && *xdg) ? std::string(xdg) : std::string(home ? home : "/tmp") + "/.local/share";
-    return withSlash(base + "/pelko");
+    return withSlash(base + "/" + (dataFolderName_.empty() ? program_invocation_short_name : dataFolderName_));
 }
 
 void FileUtils::setWritablePath(const std::string& dir) { writable_ = withSlash(dir); }

@@ -11,6 +11,7 @@ namespace engine {
 GLView* GLView::create(const std::string& title) {
     auto* v = new GLView();
     v->title_ = title;
+    v->frameSize_ = v->designSize_ = Director::getInstance()->getDesignSize();
     return v;
 }
 
@@ -82,7 +83,7 @@ void Director::applyPendingScene() {
 }
 
 Size Director::getVisibleSize() const {
-    return view_ ? view_->getDesignResolutionSize() : Size(640, 1136);
+    return view_ ? view_->getDesignResolutionSize() : designSize_;
 }
 
 Vec2 Director::getVisibleOrigin() const { return Vec2(0, 0); }

@@ -61,7 +61,7 @@ public:
     virtual void onViewCreated(const std::string& /*title*/) {}
     // Draw one frame of commands in order and present it.
     virtual void drawFrame(const std::vector<DrawCommand>& commands) = 0;
-    // Render the last frame's commands into a 640 × 1136 (design size) picture. False if this
+    // Render the last frame's commands into a picture of the design size. False if this
     // backend cannot render.
     virtual bool renderToImage(const std::vector<DrawCommand>& commands, ImageData& out) = 0;
     // Pump platform events; false when the user closed the window.

@@ -19,15 +19,13 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "sdl";
-constexpr float kDefaultDesignW = 640.0f;
-constexpr float kDefaultDesignH = 1136.0f;
 
 // Where design points land in the current render target's pixels.
 struct Placement {
     float scale = 1.0f;
     float originX = 0.0f;
     float originY = 0.0f;
-    float designH = kDefaultDesignH;
+    float designH = 0.0f;
     float pixelRatio = 1.0f;  // render-output pixels per window unit
 };
 
@@ -35,7 +33,7 @@ Size designSize() {
     GLView* view = Director::getInstance()->getOpenGLView();
     if (view && view->getDesignResolutionSize().width > 0 && view->getDesignResolutionSize().height > 0)
         return view->getDesignResolutionSize();
-    return {kDefaultDesignW, kDefaultDesignH};
+    return Director::getInstance()->getDesignSize();
 }
 
 // The window's letterbox: the view's show-all placement, or the same worked out here without one.
@@ -282,6 +280,11 @@ std::unique_ptr<SdlGraphicsBackend> SdlGraphicsBackend::createWindowed(const Win
     auto backend = std::unique_ptr<SdlGraphicsBackend>(new SdlGraphicsBackend(std::move(impl)));
     SDL_GetWindowSize(backend->impl_->window, &backend->width_, &backend->height_);
     return backend;
+}
+
+std::unique_ptr<SdlGraphicsBackend> SdlGraphicsBackend::createOffscreen() {
+    Size design = Director::getInstance()->getDesignSize();
+    return createOffscreen(static_cast<int>(design.width), static_cast<int>(design.height));
 }
 
 std::unique_ptr<SdlGraphicsBackend> SdlGraphicsBackend::createOffscreen(int width, int height) {
