@@ -65,6 +65,18 @@ ScenarioResult runScenario(const Scenario& s) {
 
     ScenarioResult r;
     int status = std::system(cmd.c_str());
+    // PELKO_KEEP_RUNS=DIR keeps every run's dumps, so two builds' runs can be compared file by file.
+    if (const char* keep = std::getenv("PELKO_KEEP_RUNS")) {
+        static int n = 0;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (auto& ch : name)
+            if (ch == '/') ch = '_';
+        const std::string out = std::string(keep) + "/" + name + "-" + std::to_string(n++);
+        fs::create_directories(out);
+        for (const auto& e : fs::directory_iterator(work.path()))
+            if (e.path().extension() == ".json") fs::copy_file(e.path(), out + "/" + e.path().filename().string());
+    }
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     r.stderrText = readAll(work.path() + "/stderr.txt");
     if (fs::exists(work.path() + "/end.json")) r.dump = nlohmann::json::parse(readAll(work.path() + "/end.json"));
