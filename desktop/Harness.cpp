@@ -22,7 +22,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
-#include "engine/store/SettingsStore.h"
+#include "engine/shell/HeadlessShell.h"
 #include "jni/Exports.h"
 
 #ifdef PELKO_HAVE_SDL
@@ -149,6 +149,7 @@ private:
     std::unique_ptr<engine::GraphicsBackend> graphics_;
     std::unique_ptr<engine::AudioBackend> audio_;
     DesktopHost host_;
+    std::unique_ptr<engine::HeadlessShell> shell_;
     engine::Application* app_ = nullptr;
     int status_ = 0;
     std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
@@ -268,29 +269,21 @@ int Run::start() {
     if (!opt_.headless) std::fprintf(stderr, "pelko: this build has no window yet; running headless\n");
 #endif
 
-    std::string data = opt_.data;
-    std::string tempData;
-    if (data.empty() && headless_) {
-        char pattern[] = "/tmp/pelko-data-XXXXXX";
-        if (!mkdtemp(pattern)) {
-            std::fprintf(stderr, "pelko: cannot make a temporary data folder\n");
-            return 2;
-        }
-        data = tempData = pattern;
-    }
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->setResourceRoot(opt_.assets.empty() ? std::string(PELKO_DEFAULT_ASSETS) : opt_.assets);
-    if (!data.empty()) files->setWritablePath(data);
-    std::error_code ec;
-    fs::create_directories(files->getWritablePath(), ec);
-
+    // The game names the user's data folder, which a windowed run without --data uses.
+    pelko_android_app_init(nullptr, nullptr);
+    engine::ShellOptions shell;
+    shell.tempPrefix = "pelko-data";
+    shell.writablePath = opt_.data;
+    if (shell.writablePath.empty() && !headless_) shell.writablePath = engine::FileUtils::getInstance()->getWritablePath();
+    shell.resourceRoot = opt_.assets.empty() ? std::string(PELKO_DEFAULT_ASSETS) : opt_.assets;
     if (headless_ || opt_.epoch) {
         clock_ = std::make_unique<VirtualClock>(opt_.epoch.value_or(kDefaultEpoch));
         VirtualClock* clock = clock_.get();
-        engine::Clock::setSource([clock] { return engine::WallTime{clock->seconds(), clock->microsecondPart()}; });
+        shell.clock = [clock] { return engine::WallTime{clock->seconds(), clock->microsecondPart()}; };
     }
-    if (opt_.seed || headless_) engine::RandomSeed::setOverride(true, opt_.seed.value_or(1));
-    engine::TextureCache::getInstance()->setLoadDelayFrames(opt_.loadDelay.value_or(headless_ ? 1 : 0));
+    if (opt_.seed || headless_) shell.seed = opt_.seed.value_or(1);
+    shell.loadDelayFrames = opt_.loadDelay.value_or(headless_ ? 1 : 0);
+    shell.host = &host_;
 
     bool wantsPictures = !opt_.screenshot.empty();
     for (const auto& c : commands) wantsPictures = wantsPictures || c.kind == ScriptCommand::Kind::Screenshot;
@@ -311,15 +304,16 @@ int Run::start() {
     // are the same as the null backend's, so the run is the same run.
     if (headless_ && wantsPictures) graphics_ = engine::SdlGraphicsBackend::createOffscreen();
 #endif
-    if (!graphics_) graphics_ = std::make_unique<engine::NullGraphicsBackend>();
-    if (!audio_) audio_ = std::make_unique<engine::NullAudioBackend>();
-    engine::Director::getInstance()->setBackend(graphics_.get());
-    engine::AudioEngine::getInstance()->setBackend(audio_.get());
-    engine::HostBridge::set(&host_);
-
-    pelko_android_app_init(nullptr, nullptr);
+    shell.graphics = graphics_.get();
+    shell.audio = audio_.get();
+    shell_ = std::make_unique<engine::HeadlessShell>(shell);
+    if (!shell_->ok()) {
+        std::fprintf(stderr, "pelko: cannot make a temporary data folder\n");
+        delete engine::Application::getInstance();
+        return 2;
+    }
     app_ = engine::Application::getInstance();
-    app_->applicationDidFinishLaunching();
+    shell_->launch(app_);
 
     bool endedItself = false;
     for (const auto& c : commands) {
@@ -351,14 +345,8 @@ int Run::start() {
         app_->applicationDidEnterBackground();
     }
 
-    delete app_;
-    engine::Director::getInstance()->purge();
-    engine::SettingsStore::destroyInstance();
-    engine::HostBridge::set(nullptr);
-    engine::AudioEngine::getInstance()->setBackend(nullptr);
-    engine::Director::getInstance()->setBackend(nullptr);
-    engine::Clock::setSource(nullptr);
-    if (!tempData.empty()) fs::remove_all(tempData, ec);
+    // The one teardown order; the backends it used go after it.
+    shell_.reset();
     return status_;
 }
 

@@ -20,6 +20,7 @@ ENGINE = {
     "ui": {"core", "assets", "audio"},
     "backend/null": {"core", "assets", "audio"},
     "backend/sdl": {"core", "assets", "audio", "backend/null"},
+    "shell": {"core", "host", "assets", "audio", "store", "backend/null"},
 }
 GAME_FOLDERS = {d for d in os.listdir("Classes") if os.path.isdir(os.path.join("Classes", d))}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
