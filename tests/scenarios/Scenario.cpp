@@ -32,16 +32,6 @@ std::string quote(const std::string& s) {
 
 }  // namespace
 
-TempDir::TempDir() {
-    char pattern[] = "/tmp/pelko-test-XXXXXX";
-    path_ = mkdtemp(pattern);
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
 ScenarioResult runScenario(const Scenario& s) {
     TempDir work;
     std::string script = s.prologue ? readAll(PELKO_SCENARIO_DIR "/prologue.script") : "";

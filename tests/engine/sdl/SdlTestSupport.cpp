@@ -32,19 +32,6 @@ bool near(const Rgba& a, const Rgba& b, int tolerance) {
            std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
 }
 
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "pelko-sdl-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = buf.data();
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
 void writePng(const std::string& path, int w, int h, const std::function<Rgba(int, int)>& fn) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(s, nullptr) << SDL_GetError();
