@@ -94,7 +94,9 @@ std::string WriteSheet(const fs::path& dir) {
     std::string plist =
         "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<dict>\n<key>frames</key>\n<dict>\n";
     auto frame = [&](const std::string& name, int w, int h) {
-        const std::string size = "{" + std::to_string(w) + "," + std::to_string(h) + "}";
+        std::string size = "{";
+        size += std::to_string(w) + ",";
+        size += std::to_string(h) + "}";
         plist += "<key>" + name + "</key>\n<dict>\n<key>frame</key><string>{{0,0}," + size +
                  "}</string>\n<key>offset</key><string>{0,0}</string>\n<key>rotated</key><false/>\n"
                  "<key>sourceSize</key><string>" +

@@ -39,7 +39,8 @@ ScenarioResult runScenario(const Scenario& s) {
     // "dump @N" writes the N-th in-script dump to a file of the run; the highest first, so "@1"
     // does not take the start of "@10".
     for (int i = s.dumpsInScript - 1; i >= 0; --i) {
-        std::string tag = "@" + std::to_string(i);
+        std::string tag = "@";
+        tag += std::to_string(i);
         for (size_t p; (p = body.find(tag)) != std::string::npos;)
             body.replace(p, tag.size(), work.path() + "/dump" + std::to_string(i) + ".json");
     }
@@ -50,7 +51,10 @@ ScenarioResult runScenario(const Scenario& s) {
     std::string cmd = quote(PELKO_PROGRAM) + " --headless --script " + quote(work.path() + "/run.script") +
                       " --dump " + quote(work.path() + "/end.json");
     if (!s.dataDir.empty()) cmd += " --data " + quote(s.dataDir);
-    for (const auto& a : s.args) cmd += " " + quote(a);
+    for (const auto& a : s.args) {
+        cmd += ' ';
+        cmd += quote(a);
+    }
     cmd += " 2>" + quote(work.path() + "/stderr.txt") + " >/dev/null";
 
     ScenarioResult r;

@@ -14,8 +14,12 @@ namespace fs = std::filesystem;
 namespace pelko_test {
 
 std::string toString(const Rgba& c) {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
-           std::to_string(c.a) + ")";
+    std::string s = "(";
+    s += std::to_string(c.r) + ",";
+    s += std::to_string(c.g) + ",";
+    s += std::to_string(c.b) + ",";
+    s += std::to_string(c.a) + ")";
+    return s;
 }
 
 Rgba pixelAt(const engine::ImageData& image, int x, int y) {
