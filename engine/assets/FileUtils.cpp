@@ -65,7 +65,8 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     }
     std::string found;
     for (const auto& p : paths_) {
-        std::string candidate = (!p.empty() && p.front() == '/') ? p + name : root_ + p + name;
+        std::string candidate = (!p.empty() && p.front() == '/') ? p : root_ + p;
+        candidate += name;
         if (isRegularFile(candidate)) {
             found = candidate;
             break;

@@ -117,7 +117,10 @@ TEST_F(LocalizedInitTest, FirstFolderInSearchOrderSuppliesTheFile) {
         localize::ResetForTesting();
         UseRoot("layout" + std::to_string(n++));
         for (const auto& [folder, code] : layout.files) {
-            Put(folder, "\"FROM\" = \"" + folder + "\";\n\"LOCALIZE\" = \"" + code + "\";\n");
+            std::string text = "\"FROM\" = \"" + folder;
+            text += "\";\n\"LOCALIZE\" = \"" + code;
+            text += "\";\n";
+            Put(folder, text);
         }
         LocalizedInit();
         EXPECT_EQ(lumo::Util::getLoacalize(), layout.expectedType);

@@ -277,9 +277,12 @@ const Layout& layout() {
     return L;
 }
 
+// L names the variable the macro declares, so it cannot be parenthesised.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define REQUIRE_LAYOUT(L)       \
     const Layout& L = layout(); \
     ASSERT_TRUE(L.ok) << L.error;
+// NOLINTEND(bugprone-macro-parentheses)
 
 // ---------------------------------------------------------------------------------------------
 

@@ -483,7 +483,7 @@ bool SdlGraphicsBackend::readFrame(ImageData& out) {
 
 bool SdlGraphicsBackend::renderToImage(const std::vector<DrawCommand>& commands, ImageData& out) {
     Size design = designSize();
-    int w = static_cast<int>(design.width + 0.5f), h = static_cast<int>(design.height + 0.5f);
+    int w = static_cast<int>(std::lround(design.width)), h = static_cast<int>(std::lround(design.height));
     if (!impl_->designTarget || impl_->designTargetW != w || impl_->designTargetH != h) {
         if (impl_->designTarget) SDL_DestroyTexture(impl_->designTarget);
         impl_->designTarget = createTarget(impl_->renderer, w, h);
