@@ -8,7 +8,6 @@
 // again, untimed, every few frames; the measured frames only update live actors, remove none
 // and write nothing to the store.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>  // mkdtemp
 
 #include <atomic>
 #include <chrono>
@@ -23,6 +22,7 @@
 #include "actors/NeetTables.h"
 #include "app/CGameMain.h"
 #include "bench/HouseBench.h"
+#include "engine/shell/HeadlessShell.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/audio/AudioEngine.h"
@@ -94,7 +94,9 @@ std::string WriteSheet(const fs::path& dir) {
     std::string plist =
         "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<dict>\n<key>frames</key>\n<dict>\n";
     auto frame = [&](const std::string& name, int w, int h) {
-        const std::string size = "{" + std::to_string(w) + "," + std::to_string(h) + "}";
+        std::string size = "{";
+        size += std::to_string(w) + ",";
+        size += std::to_string(h) + "}";
         plist += "<key>" + name + "</key>\n<dict>\n<key>frame</key><string>{{0,0}," + size +
                  "}</string>\n<key>offset</key><string>{0,0}</string>\n<key>rotated</key><false/>\n"
                  "<key>sourceSize</key><string>" +
@@ -124,16 +126,9 @@ std::string WriteSheet(const fs::path& dir) {
 
 class House {
 public:
-    House() {
-        std::string pattern = (fs::temp_directory_path() / "pelko-actors-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        dir_ = pattern;
-        engine::setLogQuiet(true);
-        engine::FileUtils::getInstance()->setWritablePath(dir_.string());
-        engine::Director::getInstance()->setBackend(&graphics_);
-        engine::AudioEngine::getInstance()->setBackend(&audio_);
-        engine::RandomSeed::setOverride(true, 7);
-        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(WriteSheet(dir_));
+    House() : shell_(Options()) {
+        if (!shell_.ok()) std::abort();
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(WriteSheet(shell_.writablePath()));
         layer_ = new CGameMain();
         layer_->engine::Layer::init();
         GameManager* gm = GameManager::GetInstance();
@@ -144,10 +139,14 @@ public:
     ~House() {
         Clear();
         layer_->release();
-        engine::Director::getInstance()->purge();
-        engine::SettingsStore::destroyInstance();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+    }
+
+    static engine::ShellOptions Options() {
+        engine::ShellOptions o;
+        o.tempPrefix = "pelko-actors-bench";
+        o.quietLog = true;
+        o.seed = 7;
+        return o;
     }
 
     void Clear() {
@@ -192,9 +191,7 @@ public:
     bool Full() const { return house_bench::RegistriesFull(); }
 
 private:
-    fs::path dir_;
-    engine::NullGraphicsBackend graphics_;
-    engine::NullAudioBackend audio_;
+    engine::HeadlessShell shell_;
     CGameMain* layer_ = nullptr;
     CNeetManager manager_;
 };

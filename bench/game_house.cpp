@@ -11,7 +11,6 @@
 // The placeholder pack is the one the assets target builds beside this program
 // (<build>/assets), or PELKO_ASSETS.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>  // mkdtemp
 #include <unistd.h>  // readlink
 
 #include <chrono>
@@ -24,6 +23,7 @@
 #include "actors/CMother.h"
 #include "app/CGameMain.h"
 #include "bench/HouseBench.h"
+#include "engine/shell/HeadlessShell.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/null/NullAudio.h"
@@ -47,16 +47,8 @@ constexpr int kFramesPerHouse = 12;
 
 class House {
 public:
-    House() {
-        std::string pattern = (fs::temp_directory_path() / "pelko-house-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        dir_ = pattern;
-        engine::setLogQuiet(true);
-        engine::FileUtils::getInstance()->setWritablePath(dir_.string());
-        engine::Clock::setSource([] { return engine::WallTime{kNow, 0}; });
-        engine::RandomSeed::setOverride(true, 7);
-        engine::Director::getInstance()->setBackend(&graphics_);
-        engine::AudioEngine::getInstance()->setBackend(&audio_);
+    House() : shell_(Options()) {
+        if (!shell_.ok()) std::abort();
         if (!placeholder_pack::Load(house_bench::PackFolder().string())) {
             std::fprintf(stderr, "the placeholder pack is missing in %s: build the assets target\n",
                          house_bench::PackFolder().c_str());
@@ -69,15 +61,15 @@ public:
         layer_ = gameMainPtr;
         if (layer_ == nullptr) std::abort();
     }
-    ~House() {
-        Clear();
-        engine::Director::getInstance()->purge();
-        engine::SettingsStore::destroyInstance();
-        engine::AudioEngine::getInstance()->setBackend(nullptr);
-        engine::Director::getInstance()->setBackend(nullptr);
-        engine::Clock::setSource({});
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+    ~House() { Clear(); }
+
+    static engine::ShellOptions Options() {
+        engine::ShellOptions o;
+        o.tempPrefix = "pelko-house-bench";
+        o.quietLog = true;
+        o.clock = [] { return engine::WallTime{kNow, 0}; };
+        o.seed = 7;
+        return o;
     }
 
     void Clear() { house_bench::ClearHouse(layer_); }
@@ -92,9 +84,7 @@ public:
     bool Steady() const { return house_bench::HouseSteady(layer_, before_); }
 
 private:
-    fs::path dir_;
-    engine::NullGraphicsBackend graphics_;
-    engine::NullAudioBackend audio_;
+    engine::HeadlessShell shell_;
     CGameMain* layer_ = nullptr;
     std::vector<engine::SettingsStore::Entry> before_;
 };

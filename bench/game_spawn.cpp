@@ -2,11 +2,11 @@
 // over the 40 types (reading the stored defeat counts), the fallback to the common class and
 // the weighted pick. Target: at most 5 µs.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>  // mkdtemp
 
 #include <filesystem>
 #include <string>
 
+#include "engine/shell/HeadlessShell.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -20,18 +20,16 @@ namespace fs = std::filesystem;
 
 class SpawnWorld {
 public:
-    SpawnWorld() {
-        std::string pattern = (fs::temp_directory_path() / "pelko-spawn-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        dir_ = pattern;
-        engine::setLogQuiet(true);
-        engine::FileUtils::getInstance()->setWritablePath(dir_.string());
-        engine::RandomSeed::setOverride(true, 1);
+    SpawnWorld() : shell_(Options()) {
+        if (!shell_.ok()) std::abort();
     }
-    ~SpawnWorld() {
-        engine::SettingsStore::destroyInstance();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+
+    static engine::ShellOptions Options() {
+        engine::ShellOptions o;
+        o.tempPrefix = "pelko-spawn-bench";
+        o.quietLog = true;
+        o.seed = 1;
+        return o;
     }
 
     // A store as a long game leaves it: every key of a save, and defeat counts for the types
@@ -53,7 +51,7 @@ public:
     }
 
 private:
-    fs::path dir_;
+    engine::HeadlessShell shell_;
 };
 
 SpawnWorld& World() {

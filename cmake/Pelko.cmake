@@ -26,12 +26,16 @@ if(PELKO_FUZZ)
     endif()
     list(APPEND PELKO_SANITIZE_FLAGS -fsanitize=fuzzer-no-link)
 endif()
+# Off for a plain build, so a newer compiler's new warning does not stop a contributor; the
+# project's scripts and CI turn it on.
+option(PELKO_WERROR "Treat warnings in our own sources as errors" OFF)
 
 # Every target of ours goes through this: -Werror applies to our sources only, since system
 # headers come in through -isystem and are never warned about.
 function(pelko_target target)
     target_compile_features(${target} PUBLIC cxx_std_20)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror ${PELKO_SANITIZE_FLAGS})
+    target_compile_options(${target} PRIVATE -Wall -Wextra $<$<BOOL:${PELKO_WERROR}>:-Werror>
+        ${PELKO_SANITIZE_FLAGS})
     target_link_options(${target} PUBLIC ${PELKO_SANITIZE_FLAGS})
 endfunction()
 

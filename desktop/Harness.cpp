@@ -33,6 +33,7 @@
 #include "engine/store/SettingsStore.h"
 #include "jni/NativeEntry.h"
 #ifdef PELKO_HAVE_JNI
+#include "engine/shell/HeadlessShell.h"
 #include "jni/Exports.h"
 #endif
 #include "lumo/NotificationController.h"
@@ -287,6 +288,7 @@ private:
     // The push preference's desktop notification (an addition of the desktop program).
     std::unique_ptr<DesktopNotifications> notifications_;
     DesktopPush push_;
+    std::unique_ptr<engine::HeadlessShell> shell_;
     engine::Application* app_ = nullptr;
     int status_ = 0;
     std::vector<std::string> pendingCaptures_;
@@ -535,18 +537,28 @@ int Run::start() {
     if (headless_ && wantsPictures) graphics_ = engine::SdlGraphicsBackend::createOffscreen();
 #endif
 
-    std::string tempData;
-    if (opt_.data.empty() && headless_) {
-        char pattern[] = "/tmp/pelko-data-XXXXXX";
-        if (!mkdtemp(pattern)) {
-            std::fprintf(stderr, "pelko: cannot make a temporary data folder\n");
-            return 2;
-        }
-        tempData = pattern;
-        files->setWritablePath(tempData);
+    engine::ShellOptions shell;
+    shell.tempPrefix = "pelko-data";
+    shell.writablePath = opt_.data;
+    if (shell.writablePath.empty() && !headless_) shell.writablePath = files->getWritablePath();
+    // Nothing is written with --no-save, not even the data folder.
+    shell.createWritablePath = !opt_.noSave;
+    if (headless_ || opt_.epoch) {
+        clock_ = std::make_unique<VirtualClock>(opt_.epoch.value_or(kDefaultEpoch));
+        VirtualClock* clock = clock_.get();
+        shell.clock = [clock] { return engine::WallTime{clock->seconds(), clock->microsecondPart()}; };
     }
-    std::error_code ec;
-    if (!opt_.noSave) fs::create_directories(files->getWritablePath(), ec);
+    if (opt_.seed || headless_) shell.seed = opt_.seed.value_or(1);
+    shell.loadDelayFrames = opt_.loadDelay.value_or(headless_ ? 1 : 0);
+    shell.host = &host_;
+
+    shell.graphics = graphics_.get();
+    shell.audio = audio_.get();
+    shell_ = std::make_unique<engine::HeadlessShell>(shell);
+    if (!shell_->ok()) {
+        std::fprintf(stderr, "pelko: cannot make a temporary data folder\n");
+        return 2;
+    }
     // Progress that cannot be kept is said before anything runs, never found out later.
     if (opt_.noSave) engine::SettingsStore::setSharedAccess(engine::SettingsStore::Access::ReadOnly);
     engine::SettingsStore* store = engine::SettingsStore::getInstance();
@@ -557,26 +569,10 @@ int Run::start() {
                      "pelko: cannot open the saved game %s for writing; --no-save plays it without "
                      "keeping progress\n",
                      store->getPath().c_str());
-        engine::SettingsStore::destroyInstance();
-        if (!tempData.empty()) fs::remove_all(tempData, ec);
         return 1;
     }
-
-    if (headless_ || opt_.epoch) {
-        clock_ = std::make_unique<VirtualClock>(opt_.epoch.value_or(kDefaultEpoch));
-        VirtualClock* clock = clock_.get();
-        engine::Clock::setSource([clock] { return engine::WallTime{clock->seconds(), clock->microsecondPart()}; });
-    }
-    if (opt_.seed || headless_) engine::RandomSeed::setOverride(true, opt_.seed.value_or(1));
-    engine::TextureCache::getInstance()->setLoadDelayFrames(opt_.loadDelay.value_or(headless_ ? 1 : 0));
-
-    if (!graphics_) graphics_ = std::make_unique<engine::NullGraphicsBackend>();
-    if (!audio_) audio_ = std::make_unique<engine::NullAudioBackend>();
-    engine::Director::getInstance()->setBackend(graphics_.get());
-    engine::AudioEngine::getInstance()->setBackend(audio_.get());
     notifications_ = std::make_unique<DesktopNotifications>(!headless_);
     host_.useNotifications(notifications_.get());
-    engine::HostBridge::set(&host_);
     host_.setQuitAnswer(opt_.answerQuit);
 #ifdef PELKO_HAVE_SDL
     if (auto* sdl = dynamic_cast<engine::SdlGraphicsBackend*>(graphics_.get()); sdl && !headless_)
@@ -592,7 +588,7 @@ int Run::start() {
     pelko_native_init();
 #endif
     app_ = engine::Application::getInstance();
-    app_->applicationDidFinishLaunching();
+    shell_->launch(app_);
     if (!headless_) listenForScreenshotKey();
     // As a host that enables features at start; each takes effect in the first frame.
     for (int code : opt_.hostCodes) hostCode(code);
@@ -630,15 +626,9 @@ int Run::start() {
 
     host_.stopVideo();
     rememberWindow();
-    delete app_;
+    // No answer arrives after the run; then the one teardown order, the backends after it.
     engine::HttpClient::destroyInstance();
-    engine::Director::getInstance()->purge();
-    engine::SettingsStore::destroyInstance();
-    engine::HostBridge::set(nullptr);
-    engine::AudioEngine::getInstance()->setBackend(nullptr);
-    engine::Director::getInstance()->setBackend(nullptr);
-    engine::Clock::setSource(nullptr);
-    if (!tempData.empty()) fs::remove_all(tempData, ec);
+    shell_.reset();
     return status_;
 }
 

@@ -77,7 +77,9 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
         c.line = lineNo;
         auto fail = [&](const std::string& why) {
             while (!raw.empty() && (raw.back() == '\r' || raw.back() == '\n')) raw.pop_back();
-            error = "line " + std::to_string(lineNo) + ": " + printable(raw) + ": " + why;
+            error = "line " + std::to_string(lineNo) + ": ";
+            error += printable(raw) + ": ";
+            error += why;
             return false;
         };
         const std::string& cmd = w[0];

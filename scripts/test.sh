@@ -7,9 +7,12 @@ scripts/setup.sh test
 
 jobs=$(nproc)
 export SDL_AUDIODRIVER=dummy
+# The include graph first: it needs no build.
+scripts/check-layers.sh
 # Benchmarks are built but not run here; the sanitizer builds skip them to save time.
 scripts/build.sh build -DPELKO_BUILD_JNI=ON
 ctest --test-dir build --output-on-failure -j "$jobs"
+scripts/check-tidy.sh build
 
 scripts/build.sh build-asan -DPELKO_SANITIZE=address -DPELKO_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -26,3 +29,5 @@ CC=clang-14 CXX=clang++-14 scripts/build.sh build-clang -DPELKO_SANITIZE=address
 # driver reports allocations it makes and keeps, after it is unloaded, so they cannot be named.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-clang --output-on-failure -j "$jobs" -LE long -E '^SdlWindowTest\.'
+# Last, so a formatting slip does not hide a failing test.
+scripts/check-format.sh

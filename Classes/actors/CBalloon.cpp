@@ -1,7 +1,6 @@
 #include "actors/CBalloon.h"
 
 #include "actors/NeetTables.h"
-#include "app/CGameMain.h"
 #include "engine/core/Sprite.h"
 #include "state/GameManager.h"
 
@@ -28,7 +27,7 @@ CBalloon::CBalloon() {
     const float y = gm->GetRandom(350.0f, 720.0f);
     balloonSprite->setPosition(x, y);
     balloonSprite->setGlobalZOrder(kBalloonZ);
-    gm->GetMainScene()->addChild(balloonSprite);
+    gm->AddToMainScene(balloonSprite);
 }
 
 CBalloon::~CBalloon() {}

@@ -6,7 +6,6 @@
 #include "actors/CMother.h"
 #include "actors/CNeetBase.h"
 #include "actors/NeetTables.h"
-#include "app/CGameMain.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Sprite.h"
 #include "state/GameManager.h"
@@ -30,7 +29,7 @@ CCandy::CCandy(engine::Vec2 from, engine::Vec2 to, bool isLeft_) : isLeft(isLeft
     candySprite = engine::Sprite::create(candyTextur[gm->GetRandom(0, CANDY_TEXTURE_COUNT - 1)]);
     candySprite->setPosition(from);
     candySprite->setGlobalZOrder(kCandyZ);
-    gm->GetMainScene()->addChild(candySprite);
+    gm->AddToMainScene(candySprite);
     candyDirec = Normalize(to - from);
     canDelete = candyDirec == engine::Vec2();
 }

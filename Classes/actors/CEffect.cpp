@@ -4,7 +4,6 @@
 
 #include "actors/CMother.h"
 #include "actors/NeetTables.h"
-#include "app/CGameMain.h"
 #include "engine/core/Sprite.h"
 #include "state/GameManager.h"
 
@@ -72,7 +71,7 @@ CEffect::CEffect(TYPE type, engine::Vec2 where, float z) : effectType(type) {
     } else {
         effectSprite->setGlobalZOrder(kEffectZ);
     }
-    gm->GetMainScene()->addChild(effectSprite);
+    gm->AddToMainScene(effectSprite);
 }
 
 CEffect::~CEffect() {

@@ -10,7 +10,6 @@
 #include "actors/CNeetBase.h"
 #include "actors/CTarai.h"
 #include "actors/NeetTables.h"
-#include "app/CGameMain.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Sprite.h"
 #include "engine/store/SettingsStore.h"
@@ -129,7 +128,7 @@ CMother::CMother() {
     shownFrame = &kStartPicture;
     motherSprite->setPosition(kStart);
     motherSprite->setGlobalZOrder(kMotherZ);
-    gm->GetMainScene()->addChild(motherSprite);
+    gm->AddToMainScene(motherSprite);
     position = kStart;
     moveSpeed = EquippedSpeed();
     walkTime = gm->GetRandom(0.1f, 1.0f);

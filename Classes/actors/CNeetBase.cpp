@@ -7,7 +7,6 @@
 #include "actors/CEffect.h"
 #include "actors/CMother.h"
 #include "actors/CSoul.h"
-#include "app/CGameMain.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Sprite.h"
 #include "engine/store/SettingsStore.h"
@@ -58,7 +57,7 @@ CNeetBase::CNeetBase(MOVE_TYPE moveType_, int typeIndex, WAIT_MOVE_TYPE waitMove
     shownFrame = &neetTextre[typeIndex * 4];
     neesSprite->setPosition(RandomFieldPoint());
     neesSprite->setGlobalZOrder(kNeetZ);
-    gm->GetMainScene()->addChild(neesSprite);
+    gm->AddToMainScene(neesSprite);
 
     if (!silent) {
         neesSprite->setOpacity(0);

@@ -5,7 +5,6 @@
 
 #include "actors/ActorMath.h"
 #include "actors/CEffect.h"
-#include "app/CGameMain.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Sprite.h"
 #include "state/GameManager.h"
@@ -26,7 +25,7 @@ CSoul::CSoul(engine::Vec2 where, bool isKare) : isSoulKare(isKare) {
     soulSprite = engine::Sprite::create(kSoulPicture);
     soulSprite->setPosition(where.x + dx, where.y + dy);
     soulSprite->setGlobalZOrder(kSoulZ);
-    gm->GetMainScene()->addChild(soulSprite);
+    gm->AddToMainScene(soulSprite);
     isWaveCos = gm->GetRandom(0, 100) < 50;
     isTurnRight = gm->GetRandom(0, 100) < 50;
     gm->AddWaitSoul(isSoulKare ? kWitheredSoulValue : kSoulValue);

@@ -4,7 +4,6 @@
 #include "actors/CMother.h"
 #include "actors/CNeetBase.h"
 #include "actors/NeetTables.h"
-#include "app/CGameMain.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Sprite.h"
 #include "state/GameManager.h"
@@ -25,7 +24,7 @@ CTarai::CTarai(float x) {
     taraiSprite = engine::Sprite::create(kPicture);
     taraiSprite->setPosition(x, kDropY);
     taraiSprite->setGlobalZOrder(kTaraiZ);
-    gm->GetMainScene()->addChild(taraiSprite);
+    gm->AddToMainScene(taraiSprite);
     for (int i = 0; i < GameManager::NEET_SLOTS; ++i) {
         if (CNeetBase* neet = gm->GetNeetPtr(i)) neet->SetIsHitTarai(false);
     }

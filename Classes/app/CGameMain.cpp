@@ -1,4 +1,5 @@
 #include "app/CGameMain.h"
+#include "app/GameApplication.h"
 
 #include "actors/CEffect.h"
 #include "actors/CMother.h"
@@ -91,7 +92,8 @@ bool CGameMain::init() {
     GameManager* gm = GameManager::GetInstance();
     gm->SetMainScene(this);
     if (engine::GLView* view = engine::Director::getInstance()->getOpenGLView())
-        view->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::SHOW_ALL);
+        view->setDesignResolutionSize(GameApplication::kDesignWidth, GameApplication::kDesignHeight,
+                                      engine::ResolutionPolicy::SHOW_ALL);
     // The saved game, its NEETs and the arrivals due while the app was closed exist from here on.
     GameManager::GetInstance()->SetStartTime();
     GameManager::GetInstance()->DataLoad();

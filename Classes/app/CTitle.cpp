@@ -1,4 +1,5 @@
 #include "app/CTitle.h"
+#include "app/GameApplication.h"
 
 #include <string>
 
@@ -49,7 +50,8 @@ bool CTitle::init() {
     isFirstLogoStep = true;
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("pelko.plist");
     if (engine::GLView* view = engine::Director::getInstance()->getOpenGLView())
-        view->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::SHOW_ALL);
+        view->setDesignResolutionSize(GameApplication::kDesignWidth, GameApplication::kDesignHeight,
+                                      engine::ResolutionPolicy::SHOW_ALL);
     InitLogo();
 
     auto* keys = engine::EventListenerKeyboard::create();

@@ -13,7 +13,10 @@
 #include "offer/Qivmanager.h"
 #include "state/GameManager.h"
 
-GameApplication::GameApplication() = default;
+GameApplication::GameApplication() {
+    engine::Director::getInstance()->setDesignSize(engine::Size(kDesignWidth, kDesignHeight));
+    engine::FileUtils::getInstance()->setDataFolderName(kDataFolderName);
+}
 
 GameApplication::~GameApplication() {
     applicationDidEnterBackground();

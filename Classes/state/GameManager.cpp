@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/CGameMain.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Sprite.h"
@@ -109,6 +110,19 @@ engine::Rect GameManager::GetSpriteRect(engine::Sprite* sprite, float scaleX, fl
     const engine::Size& size = sprite->getContentSize();
     const int w = static_cast<int>(size.width * scaleX);
     const int h = static_cast<int>(size.height * scaleY);
-    return engine::Rect(p.x - static_cast<float>(w / 2), p.y - static_cast<float>(h / 2),
+    // Halved in integers, as the hit rectangles have always been.
+    const int halfW = w / 2;
+    const int halfH = h / 2;
+    return engine::Rect(p.x - static_cast<float>(halfW), p.y - static_cast<float>(halfH),
                         static_cast<float>(w), static_cast<float>(h));
+}
+
+void GameManager::AddToMainScene(engine::Node* node) const { mainScene->addChild(node); }
+
+engine::Sprite* GameManager::AddMainSceneSprite(const char* name, float x, float y, float drawOrder) const {
+    engine::Sprite* sprite = engine::Sprite::create(name);
+    sprite->setPosition(x, y);
+    sprite->setGlobalZOrder(drawOrder);
+    AddToMainScene(sprite);
+    return sprite;
 }

@@ -6,6 +6,7 @@
 #include "state/CRandom.h"
 
 namespace engine {
+class Node;
 class SettingsStore;
 class Sprite;
 }  // namespace engine
@@ -71,6 +72,11 @@ public:
     CMother* GetMotherData() const { return motherData; }
     void SetMainScene(CGameMain* scene) { mainScene = scene; }
     CGameMain* GetMainScene() const { return mainScene; }
+    // How actors, the HUD and the windows put a sprite on screen: into the main scene's layer,
+    // so none of them needs the scene's own header.
+    void AddToMainScene(engine::Node* node) const;
+    // A picture at (x, y) with a global draw order, added as above.
+    engine::Sprite* AddMainSceneSprite(const char* name, float x, float y, float drawOrder) const;
 
     // --- progress and options ---
     int GetMoney() const { return money; }

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/CGameMain.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Sprite.h"
 #include "engine/store/SettingsStore.h"
@@ -34,13 +33,13 @@ constexpr int kPageTurnSe = 3;  // "SYS_004.mp3"
 }  // namespace
 
 CHelp::CHelp() {
-    CGameMain* layer = GameManager::GetInstance()->GetMainScene();
+    GameManager* state = GameManager::GetInstance();
     for (int i = 0; i < PAGE_COUNT; ++i) {
         pages[i] = engine::Sprite::create(kPageFrames[i]);
         // Off the right edge, so the first page slides in.
         pages[i]->setPosition(kCentreX + kPageWidth * static_cast<float>(i + 1), kCentreY);
         pages[i]->setGlobalZOrder(kDrawOrder);
-        layer->addChild(pages[i]);
+        state->AddToMainScene(pages[i]);
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/CGameMain.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
 #include "engine/core/Sprite.h"
@@ -39,11 +38,7 @@ constexpr float kPulseStep = 0.02f;
 constexpr float kPulseRate = 8.0f;
 
 engine::Sprite* AddSprite(const char* name, float x, float y, float drawOrder) {
-    engine::Sprite* sprite = engine::Sprite::create(name);
-    sprite->setPosition(x, y);
-    sprite->setGlobalZOrder(drawOrder);
-    GameManager::GetInstance()->GetMainScene()->addChild(sprite);
-    return sprite;
+    return GameManager::GetInstance()->AddMainSceneSprite(name, x, y, drawOrder);
 }
 
 void PlaySe(int index) {

@@ -1,6 +1,5 @@
 #include "ui/CNotice.h"
 
-#include "app/CGameMain.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Sprite.h"
 #include "state/GameManager.h"
@@ -45,7 +44,7 @@ CNotice::CNotice(TYPE type) : type(type) {
         sprite->setScale(0.0f);
         sprite->setOpacity(0);
     }
-    GameManager::GetInstance()->GetMainScene()->addChild(sprite);
+    GameManager::GetInstance()->AddToMainScene(sprite);
     if (kind.sound) engine::AudioEngine::getInstance()->playEffect(seName[kNoticeSe]);
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/CGameMain.h"
 #include "engine/core/Sprite.h"
 #include "state/GameManager.h"
 
@@ -36,11 +35,7 @@ void SetImage(engine::Sprite* sprite, const char* name) {
 }
 
 engine::Sprite* AddSprite(const char* name, float x, float y, float drawOrder) {
-    engine::Sprite* sprite = engine::Sprite::create(name);
-    sprite->setPosition(x, y);
-    sprite->setGlobalZOrder(drawOrder);
-    GameManager::GetInstance()->GetMainScene()->addChild(sprite);
-    return sprite;
+    return GameManager::GetInstance()->AddMainSceneSprite(name, x, y, drawOrder);
 }
 
 // Stretches a gauge to the share p of its full length from its left edge.

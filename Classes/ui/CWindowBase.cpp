@@ -1,17 +1,12 @@
 #include "ui/CWindowBase.h"
 
-#include "app/CGameMain.h"
 #include "engine/core/Sprite.h"
 #include "state/GameManager.h"
 
 CWindowBase::~CWindowBase() = default;
 
 engine::Sprite* CWindowBase::CreateSprite(const char* name, float x, float y, float drawOrder) {
-    engine::Sprite* sprite = engine::Sprite::create(name);
-    sprite->setPosition(x, y);
-    sprite->setGlobalZOrder(drawOrder);
-    GameManager::GetInstance()->GetMainScene()->addChild(sprite);
-    return sprite;
+    return GameManager::GetInstance()->AddMainSceneSprite(name, x, y, drawOrder);
 }
 
 void CWindowBase::SetImage(engine::Sprite* sprite, const char* name) {

@@ -1,10 +1,13 @@
 #include "engine/assets/FileUtils.h"
 
+#include <cerrno>  // program_invocation_short_name
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
+
+#include "engine/assets/TextureCache.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -21,6 +24,8 @@ std::string withSlash(std::string s) {
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
+    // Anything that looks files up may go on to make sprites of them.
+    installAssetHooks();
     static FileUtils instance;
     return &instance;
 }
@@ -101,7 +106,7 @@ std::string FileUtils::getWritablePath() const {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     std::string base = (xdg && *xdg) ? std::string(xdg) : std::string(home ? home : "/tmp") + "/.local/share";
-    return withSlash(base + "/pelko");
+    return withSlash(base + "/" + (dataFolderName_.empty() ? program_invocation_short_name : dataFolderName_));
 }
 
 void FileUtils::setWritablePath(const std::string& dir) { writable_ = withSlash(dir); }

@@ -34,12 +34,16 @@ public:
     // Always ends with '/'.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
+    // The application's folder under the user's data folder, the writable path when none was
+    // set; the program's own name until the application gives one.
+    void setDataFolderName(const std::string& name) { dataFolderName_ = name; }
 
 private:
     std::string root_;
     std::vector<std::string> paths_;
     std::vector<std::string> resolutions_;
     std::string writable_;
+    std::string dataFolderName_;
     mutable std::unordered_map<std::string, std::string> cache_;
 };
 

@@ -1,5 +1,6 @@
 #include "engine/assets/SpriteFrameCache.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <pugixml.hpp>
@@ -18,10 +19,16 @@ namespace {
 using pugi::xml_node;
 
 // Error messages quote the input; a mangled file must not flood the log.
+// Appended in place: GCC 12's -Wrestrict misfires on `"'" + std::string(...)` once inlined.
 std::string quote(std::string_view s) {
     constexpr size_t kMax = 60;
-    if (s.size() > kMax) return "'" + std::string(s.substr(0, kMax)) + "...'";
-    return "'" + std::string(s) + "'";
+    std::string out;
+    out.reserve(std::min(s.size(), kMax) + 5);
+    out += '\'';
+    out.append(s.substr(0, kMax));
+    if (s.size() > kMax) out += "...";
+    out += '\'';
+    return out;
 }
 
 bool isSpace(char c) {
@@ -384,6 +391,7 @@ bool parseSpriteSheet(const std::string& plistText, SheetData& out, std::string&
 }
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
+    installAssetHooks();
     static SpriteFrameCache instance;
     return &instance;
 }

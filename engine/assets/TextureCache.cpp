@@ -1,12 +1,48 @@
 #include "engine/assets/TextureCache.h"
 
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/core/AssetHooks.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Missing.h"
 
 namespace engine {
+
+namespace {
+
+// The caches as the core reaches them (frame loop, purge, sprites by name).
+class CacheHooks : public AssetHooks {
+public:
+    bool findFrame(const std::string& name, FramePicture& out) override {
+        const SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+        if (!f) return false;
+        out.texture = f->texture;
+        out.rect = f->rect;
+        out.rotated = f->rotated;
+        out.offset = f->offset;
+        out.originalSize = f->originalSize;
+        return true;
+    }
+    Texture2D* loadPicture(const std::string& name) override { return TextureCache::getInstance()->addImage(name); }
+    void frameStarted() override { TextureCache::getInstance()->processAsyncCompletions(); }
+    void purge() override {
+        TextureCache::getInstance()->waitForWorker();
+        SpriteFrameCache::getInstance()->removeSpriteFrames();
+        TextureCache::getInstance()->removeAllTextures();
+    }
+};
+
+// Whatever links the asset module gets its hooks before main.
+[[maybe_unused]] const bool kHooksInstalled = (installAssetHooks(), true);
+
+}  // namespace
+
+void installAssetHooks() {
+    static CacheHooks hooks;
+    if (assetHooks() != &hooks) setAssetHooks(&hooks);
+}
 
 TextureCache* TextureCache::getInstance() {
     static TextureCache* cache = new TextureCache();

@@ -17,6 +17,10 @@ class Texture2D;
 
 // Pictures by resolved path, decoded through the backend. Async loads decode on one worker and
 // complete on the main thread in request order.
+// Connects the caches to the core's frame loop, purge and sprites (see AssetHooks). Runs before
+// main in every program that links this module; calling it again is harmless.
+void installAssetHooks();
+
 class TextureCache {
 public:
     static TextureCache* getInstance();

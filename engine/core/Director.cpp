@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/assets/SpriteFrameCache.h"
-#include "engine/assets/TextureCache.h"
+#include "engine/core/AssetHooks.h"
 #include "engine/core/CustomCommand.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
@@ -13,6 +12,7 @@ namespace engine {
 GLView* GLView::create(const std::string& title) {
     auto* v = new GLView();
     v->title_ = title;
+    v->frameSize_ = v->designSize_ = Director::getInstance()->getDesignSize();
     return v;
 }
 
@@ -84,7 +84,7 @@ void Director::applyPendingScene() {
 }
 
 Size Director::getVisibleSize() const {
-    return view_ ? view_->getDesignResolutionSize() : Size(640, 1136);
+    return view_ ? view_->getDesignResolutionSize() : designSize_;
 }
 
 Vec2 Director::getVisibleOrigin() const { return Vec2(0, 0); }
@@ -96,7 +96,7 @@ void Director::mainLoop(float dt) {
     // drawn this frame, not one that is about to go.
     applyPendingScene();
     scheduler_.runMainThreadQueue();
-    TextureCache::getInstance()->processAsyncCompletions();
+    if (AssetHooks* assets = assetHooks()) assets->frameStarted();
     scheduler_.update(dt);
     if (ended_) {
         AutoreleasePool::getInstance().drain();
@@ -172,9 +172,7 @@ void Director::purge() {
     customCommands_.clear();
     lastCommands_.clear();
     AutoreleasePool::getInstance().drain();
-    TextureCache::getInstance()->waitForWorker();
-    SpriteFrameCache::getInstance()->removeSpriteFrames();
-    TextureCache::getInstance()->removeAllTextures();
+    if (AssetHooks* assets = assetHooks()) assets->purge();
     ended_ = false;
     animating_ = true;
 }

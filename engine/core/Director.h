@@ -35,14 +35,18 @@ public:
 
 private:
     std::string title_;
-    Size frameSize_{640, 1136};
-    Size designSize_{640, 1136};
+    Size frameSize_;
+    Size designSize_;
 };
 
 class Director {
 public:
     static Director* getInstance();
 
+    // The design resolution a new view starts with and scenes fill without a view; the
+    // application gives its own before it makes either.
+    void setDesignSize(const Size& size) { designSize_ = size; }
+    const Size& getDesignSize() const { return designSize_; }
     GLView* getOpenGLView() const { return view_.get(); }
     void setOpenGLView(GLView* view);
     void setDisplayStats(bool on);
@@ -90,6 +94,7 @@ public:
     void purge();
 
 private:
+    Size designSize_{640, 1136};  // a portrait phone's, until the application gives its own
     Director() = default;
     void applyPendingScene();
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/assets/Texture2D.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"

@@ -4,12 +4,32 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/core/Types.h"
 
 namespace engine {
 
 class Node;
 class Scene;
+
+// A picture the backend holds, by its handle; made and cached by the asset module, drawn by the
+// core's renderer.
+class Texture2D : public Ref {
+public:
+    Texture2D(const std::string& path, int width, int height, void* handle)
+        : path_(path), width_(width), height_(height), handle_(handle) {}
+    ~Texture2D() override;
+    const std::string& getPath() const { return path_; }
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    void* getHandle() const { return handle_; }
+
+private:
+    std::string path_;
+    int width_;
+    int height_;
+    void* handle_;
+};
 
 struct ImageData {
     int width = 0;
@@ -41,7 +61,7 @@ public:
     virtual void onViewCreated(const std::string& /*title*/) {}
     // Draw one frame of commands in order and present it.
     virtual void drawFrame(const std::vector<DrawCommand>& commands) = 0;
-    // Render the last frame's commands into a 640 × 1136 (design size) picture. False if this
+    // Render the last frame's commands into a picture of the design size. False if this
     // backend cannot render.
     virtual bool renderToImage(const std::vector<DrawCommand>& commands, ImageData& out) = 0;
     // The whole view as the last frame drew it (rows from the top, letterbox bands included, no

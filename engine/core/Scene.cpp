@@ -8,8 +8,7 @@ Scene* Scene::create() { return createNode<Scene>(); }
 
 bool Scene::init() {
     ignoreAnchorForPosition_ = true;
-    GLView* view = Director::getInstance()->getOpenGLView();
-    setContentSize(view ? view->getDesignResolutionSize() : Size(640, 1136));
+    setContentSize(Director::getInstance()->getVisibleSize());
     return true;
 }
 
@@ -18,14 +17,12 @@ Layer* Layer::create() { return createNode<Layer>(); }
 bool Layer::init() {
     ignoreAnchorForPosition_ = true;
     anchor_ = Vec2(0.5f, 0.5f);
-    GLView* view = Director::getInstance()->getOpenGLView();
-    setContentSize(view ? view->getDesignResolutionSize() : Size(640, 1136));
+    setContentSize(Director::getInstance()->getVisibleSize());
     return true;
 }
 
 LayerColor* LayerColor::create(const Color4B& color) {
-    GLView* view = Director::getInstance()->getOpenGLView();
-    Size s = view ? view->getDesignResolutionSize() : Size(640, 1136);
+    Size s = Director::getInstance()->getVisibleSize();
     return create(color, s.width, s.height);
 }
 
@@ -39,7 +36,10 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
     return nullptr;
 }
 
-bool LayerColor::init() { return initWithColor(Color4B{0, 0, 0, 0}, 640, 1136); }
+bool LayerColor::init() {
+    Size s = Director::getInstance()->getDesignSize();
+    return initWithColor(Color4B{0, 0, 0, 0}, s.width, s.height);
+}
 
 bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
     Layer::init();

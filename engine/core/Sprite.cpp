@@ -1,9 +1,8 @@
 #include "engine/core/Sprite.h"
 
-#include "engine/assets/SpriteFrameCache.h"
-#include "engine/assets/Texture2D.h"
-#include "engine/assets/TextureCache.h"
+#include "engine/core/AssetHooks.h"
 #include "engine/core/Missing.h"
+#include "engine/core/Renderer.h"
 
 namespace engine {
 
@@ -72,7 +71,10 @@ void Sprite::setTextureRect(const Rect& rect) {
 bool Sprite::apply(const std::string& name, bool framesOnly) {
     pictureName_ = name;
     plainQuad_ = false;
-    if (const SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
+    AssetHooks* assets = assetHooks();
+    FramePicture frame;
+    if (assets && assets->findFrame(name, frame)) {
+        const FramePicture* f = &frame;
         setTextureObject(f->texture);
         // The frame's size is unrotated; the region a rotated frame covers in the texture is turned.
         textureRect_ =
@@ -89,11 +91,11 @@ bool Sprite::apply(const std::string& name, bool framesOnly) {
     rotated_ = false;
     offset_ = Vec2();
     Texture2D* tex = nullptr;
-    if (framesOnly) {
+    if (framesOnly || !assets) {
         reportMissingAsset(name);
     } else {
         // Reports a name that resolves to nothing.
-        tex = TextureCache::getInstance()->addImage(name);
+        tex = assets->loadPicture(name);
     }
     setTextureObject(tex);
     missing_ = tex == nullptr;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -37,7 +38,8 @@ struct Value {
     bool sameAs(const Value& o) const {
         if (isReal != o.isReal) return false;
         if (!isReal) return integer == o.integer;
-        return std::memcmp(&real, &o.real, sizeof real) == 0;  // -0.0 ≠ 0.0; a NaN is itself
+        // Bit for bit: -0.0 ≠ 0.0; a NaN is itself.
+        return std::bit_cast<uint64_t>(real) == std::bit_cast<uint64_t>(o.real);
     }
 };
 

@@ -4,13 +4,13 @@
 // virtual clock, a small sprite sheet holding every picture the actors ask for (real content
 // sizes for hit rectangles), and scripted random draws.
 #include <gtest/gtest.h>
-#include <stdlib.h>  // mkdtemp
 
 #include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +28,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/shell/HeadlessShell.h"
 #include "engine/store/SettingsStore.h"
 #include "offer/Qivmanager.h"
 #include "state/CRandom.h"
@@ -161,7 +162,9 @@ inline std::string WriteActorSheet(const fs::path& dir) {
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist "
         "version=\"1.0\">\n<dict>\n<key>frames</key>\n<dict>\n";
     for (const TestFrame& f : ActorFrames()) {
-        const std::string size = "{" + std::to_string(f.w) + "," + std::to_string(f.h) + "}";
+        std::string size = "{";
+        size += std::to_string(f.w) + ",";
+        size += std::to_string(f.h) + "}";
         plist += "<key>" + f.name + "</key>\n<dict>\n<key>frame</key><string>{{0,0}," + size +
                  "}</string>\n<key>offset</key><string>{0,0}</string>\n<key>rotated</key><false/>\n"
                  "<key>sourceSize</key><string>" +
@@ -179,18 +182,17 @@ inline std::string WriteActorSheet(const fs::path& dir) {
 class ActorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pelko-actors-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        engine::setLogQuiet(true);
         previousWritable_ = engine::FileUtils::getInstance()->getWritablePath();
-        engine::FileUtils::getInstance()->setWritablePath(dir_.string());
-        engine::SettingsStore::destroyInstance();
-        engine::Director::getInstance()->setBackend(&graphics_);
-        engine::AudioEngine::getInstance()->setBackend(&audio_);
-        engine::AudioEngine::getInstance()->takePlayedEffects();
-        engine::Clock::setSource([this] { return engine::WallTime{nowUs_ / 1000000, nowUs_ % 1000000}; });
-        engine::RandomSeed::setOverride(true, 12345);
+        engine::ShellOptions o;
+        o.tempPrefix = "pelko-actors";
+        o.quietLog = true;
+        o.clock = [this] { return engine::WallTime{nowUs_ / 1000000, nowUs_ % 1000000}; };
+        o.seed = 12345;
+        o.graphics = &graphics_;
+        o.audio = &audio_;
+        shell_.emplace(o);
+        ASSERT_TRUE(shell_->ok());
+        dir_ = shell_->writablePath();
         ResetGameState();
         Qivmanager::getInstance()->rewardSpawnCount = 0;
         ASSERT_TRUE(engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(WriteActorSheet(dir_)));
@@ -203,15 +205,8 @@ protected:
         DeleteActors();
         layer_->release();
         CRandom::SetReplay(nullptr);
-        engine::Director::getInstance()->purge();
-        engine::AudioEngine::getInstance()->setBackend(nullptr);
-        engine::Director::getInstance()->setBackend(nullptr);
-        engine::Clock::setSource({});
-        engine::RandomSeed::setOverride(false, 0);
-        engine::SettingsStore::destroyInstance();
+        shell_.reset();
         engine::FileUtils::getInstance()->setWritablePath(previousWritable_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     // The singleton is never destroyed in the game; a test starts it over in place (the game
@@ -284,6 +279,7 @@ protected:
     int64_t nowUs_ = int64_t{1800000000} * 1000000;
     engine::NullGraphicsBackend graphics_;
     engine::NullAudioBackend audio_;
+    std::optional<engine::HeadlessShell> shell_;
     CGameMain* layer_ = nullptr;
 };
 

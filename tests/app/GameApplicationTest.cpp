@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "app/GameApplication.h"
 #include "engine/assets/FileUtils.h"
@@ -10,6 +11,7 @@
 #include "engine/backend/null/NullGraphics.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
+#include "engine/shell/HeadlessShell.h"
 #include "engine/store/SettingsStore.h"
 #include "state/GameManager.h"
 
@@ -18,23 +20,19 @@ namespace {
 class GameApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/pelko-app-XXXXXX";
-        dir_ = mkdtemp(pattern);
-        engine::FileUtils::getInstance()->setWritablePath(dir_);
-        engine::Clock::setSource([this] { return engine::WallTime{now_, 0}; });
-        engine::Director::getInstance()->setBackend(&graphics_);
-        engine::AudioEngine::getInstance()->setBackend(&audio_);
+        engine::ShellOptions o;
+        o.tempPrefix = "pelko-app";
+        o.clock = [this] { return engine::WallTime{now_, 0}; };
+        o.graphics = &graphics_;
+        o.audio = &audio_;
+        shell_.emplace(o);
+        ASSERT_TRUE(shell_->ok());
+        dir_ = shell_->writablePath();
     }
-    void TearDown() override {
-        engine::Director::getInstance()->purge();
-        engine::SettingsStore::destroyInstance();
-        engine::AudioEngine::getInstance()->setBackend(nullptr);
-        engine::Director::getInstance()->setBackend(nullptr);
-        engine::Clock::setSource(nullptr);
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { shell_.reset(); }
     static engine::SettingsStore* store() { return engine::SettingsStore::getInstance(); }
 
+    std::optional<engine::HeadlessShell> shell_;
     std::string dir_;
     int64_t now_ = 2000000000;
     engine::NullGraphicsBackend graphics_;

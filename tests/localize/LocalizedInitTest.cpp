@@ -117,7 +117,10 @@ TEST_F(LocalizedInitTest, FirstFolderInSearchOrderSuppliesTheFile) {
         localize::ResetForTesting();
         UseRoot("layout" + std::to_string(n++));
         for (const auto& [folder, code] : layout.files) {
-            Put(folder, "\"FROM\" = \"" + folder + "\";\n\"LOCALIZE\" = \"" + code + "\";\n");
+            std::string text = "\"FROM\" = \"" + folder;
+            text += "\";\n\"LOCALIZE\" = \"" + code;
+            text += "\";\n";
+            Put(folder, text);
         }
         LocalizedInit();
         EXPECT_EQ(lumo::Util::getLoacalize(), layout.expectedType);
@@ -253,7 +256,8 @@ TEST_F(LocalizedInitTest, BackslashRBecomesALineBreakOnlyInTheCString) {
     LocalizedInit();
 
     for (size_t i = 0; i < texts.size(); ++i) {
-        const std::string key = "K" + std::to_string(i);
+        std::string key = "K";
+        key += std::to_string(i);
         SCOPED_TRACE(key);
         EXPECT_EQ(std::string(LocalizedString(key.c_str(), "")), texts[i].first);
         EXPECT_EQ(std::string(LocalizedCString(key.c_str())), texts[i].second);
@@ -273,12 +277,17 @@ TEST_F(LocalizedInitTest, CStringIsKeptOncePerKeyForTheRestOfTheRun) {
     char* first = LocalizedCString("K0");
     ASSERT_STREQ(first, "text\n0");
     std::vector<char*> all;
-    for (int i = 0; i < 3000; ++i) all.push_back(LocalizedCString(("K" + std::to_string(i)).c_str()));
+    auto keyOf = [](int i) {
+        std::string k = "K";
+        k += std::to_string(i);
+        return k;
+    };
+    for (int i = 0; i < 3000; ++i) all.push_back(LocalizedCString(keyOf(i).c_str()));
     EXPECT_EQ(LocalizedCString("K0"), first);
     EXPECT_STREQ(first, "text\n0");
     for (int i = 0; i < 3000; ++i) {
-        ASSERT_EQ(LocalizedCString(("K" + std::to_string(i)).c_str()), all[i]);
-        ASSERT_EQ(std::string(all[i]), "text\n" + std::to_string(i));
+        ASSERT_EQ(LocalizedCString(keyOf(i).c_str()), all[i]);
+        ASSERT_EQ(std::string(all[i]), std::string("text\n") += std::to_string(i));
     }
 }
 

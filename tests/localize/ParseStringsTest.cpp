@@ -158,7 +158,7 @@ TEST(ParseStrings, RandomInputsKeepTheRules) {
         if (unclosedAt == std::string::npos) {
             Table merged = parsed;
             for (const auto& entry : localize::ParseStrings(b)) merged.insert(entry);
-            ASSERT_EQ(localize::ParseStrings(a + ";" + b), merged);
+            ASSERT_EQ(localize::ParseStrings(std::string(a).append(";").append(b)), merged);
         }
     }
 }
@@ -198,7 +198,10 @@ TEST(ParseStrings, RealWorldFiles) {
         std::vector<std::string> parsedKeys;
         for (const auto& [key, value] : parsed) {
             parsedKeys.push_back(key);
-            EXPECT_NE(text.find("\"" + key + "\" = \"" + value + "\";"), std::string::npos)
+            std::string entry = "\"" + key;
+            entry += "\" = \"" + value;
+            entry += "\";";
+            EXPECT_NE(text.find(entry), std::string::npos)
                 << "entry " << key << " is not in the file as written";
         }
         EXPECT_EQ(parsedKeys, keys);

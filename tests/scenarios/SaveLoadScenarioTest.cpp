@@ -1,7 +1,6 @@
 // The whole app saving on the background hook, returning from it, and killed at several moments:
 // a second run on the same data folder comes back as the last save left it.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -13,14 +12,6 @@ namespace {
 using nlohmann::json;
 
 constexpr long long kEpoch = 1800000000;  // the harness's default virtual clock
-
-void writeStore(const std::string& dir, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((dir + "/settings.sqlite").c_str(), &db), SQLITE_OK);
-    std::string all = "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);" + sql;
-    ASSERT_EQ(sqlite3_exec(db, all.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
 
 std::string row(const std::string& key, const std::string& value) {
     return "INSERT INTO settings VALUES('" + key + "', " + value + ");";

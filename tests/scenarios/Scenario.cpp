@@ -32,16 +32,6 @@ std::string quote(const std::string& s) {
 
 }  // namespace
 
-TempDir::TempDir() {
-    char pattern[] = "/tmp/pelko-test-XXXXXX";
-    path_ = mkdtemp(pattern);
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
-
 ScenarioResult runScenario(const Scenario& s) {
     TempDir work;
     std::string script = s.prologue ? readAll(PELKO_SCENARIO_DIR "/prologue.script") : "";
@@ -49,7 +39,8 @@ ScenarioResult runScenario(const Scenario& s) {
     // "dump @N" writes the N-th in-script dump to a file of the run; the highest first, so "@1"
     // does not take the start of "@10".
     for (int i = s.dumpsInScript - 1; i >= 0; --i) {
-        std::string tag = "@" + std::to_string(i);
+        std::string tag = "@";
+        tag += std::to_string(i);
         for (size_t p; (p = body.find(tag)) != std::string::npos;)
             body.replace(p, tag.size(), work.path() + "/dump" + std::to_string(i) + ".json");
     }
@@ -60,11 +51,26 @@ ScenarioResult runScenario(const Scenario& s) {
     std::string cmd = quote(PELKO_PROGRAM) + " --headless --script " + quote(work.path() + "/run.script") +
                       " --dump " + quote(work.path() + "/end.json");
     if (!s.dataDir.empty()) cmd += " --data " + quote(s.dataDir);
-    for (const auto& a : s.args) cmd += " " + quote(a);
+    for (const auto& a : s.args) {
+        cmd += ' ';
+        cmd += quote(a);
+    }
     cmd += " 2>" + quote(work.path() + "/stderr.txt") + " >/dev/null";
 
     ScenarioResult r;
     int status = std::system(cmd.c_str());
+    // PELKO_KEEP_RUNS=DIR keeps every run's dumps, so two builds' runs can be compared file by file.
+    if (const char* keep = std::getenv("PELKO_KEEP_RUNS")) {
+        static int n = 0;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "." + info->name();
+        for (auto& ch : name)
+            if (ch == '/') ch = '_';
+        const std::string out = std::string(keep) + "/" + name + "-" + std::to_string(n++);
+        fs::create_directories(out);
+        for (const auto& e : fs::directory_iterator(work.path()))
+            if (e.path().extension() == ".json") fs::copy_file(e.path(), out + "/" + e.path().filename().string());
+    }
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     r.stderrText = readAll(work.path() + "/stderr.txt");
     if (fs::exists(work.path() + "/end.json")) r.dump = nlohmann::json::parse(readAll(work.path() + "/end.json"));

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/TempFolder.h"
+
 // Runs the pelko program headless on a script (the shared prologue first, unless told not to)
 // and reads back what it wrote.
 struct ScenarioResult {
@@ -28,12 +30,4 @@ ScenarioResult runScenario(const Scenario& s);
 void writeStore(const std::string& dir, const std::string& sql);
 
 // A folder removed when the object goes.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using TempDir = engine::TempFolder;

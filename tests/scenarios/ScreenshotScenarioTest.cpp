@@ -4,7 +4,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <charconv>
 #include <cmath>
@@ -214,14 +213,6 @@ void expectShown(const json& dump, const Picture& pic, const std::vector<std::st
 }
 
 // --- the run ---
-
-void writeStore(const std::string& dir, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((dir + "/settings.sqlite").c_str(), &db), SQLITE_OK);
-    std::string all = "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);" + sql;
-    ASSERT_EQ(sqlite3_exec(db, all.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
 
 // Past the tutorial with some experience and drink being served (opened as the clock starts,
 // so nobody has arrived yet), and two waters chosen last time; one NEET type met and one diary

@@ -1,7 +1,6 @@
 // The HUD, the menu bar and the food and weapon windows as a player meets them: the whole app
 // from the title, taps at the points the dump shows, assertions on the dump.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <charconv>
@@ -40,14 +39,6 @@ std::string move(Pt p) {
 }
 std::string up(Pt p) {
     return at("up", p);
-}
-
-void writeStore(const std::string& dir, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((dir + "/settings.sqlite").c_str(), &db), SQLITE_OK);
-    std::string all = "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);" + sql;
-    ASSERT_EQ(sqlite3_exec(db, all.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
 }
 
 // A saved game just past its tutorial, with a new game's values; `changes` replace or add keys.
@@ -286,9 +277,12 @@ const Layout& layout() {
     return L;
 }
 
+// L names the variable the macro declares, so it cannot be parenthesised.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define REQUIRE_LAYOUT(L)       \
     const Layout& L = layout(); \
     ASSERT_TRUE(L.ok) << L.error;
+// NOLINTEND(bugprone-macro-parentheses)
 
 // ---------------------------------------------------------------------------------------------
 

@@ -13,7 +13,6 @@
 // or, in any build: PELKO_SOAK_HOURS=24 build/tests/soak/soak_tests
 // PELKO_SOAK_SEED picks another game (default 1).
 #include <gtest/gtest.h>
-#include <stdlib.h>  // mkdtemp
 
 #include <array>
 #include <chrono>
@@ -37,6 +36,7 @@
 #include "desktop/DesktopHost.h"
 #include "desktop/Harness.h"
 #include "engine/assets/FileUtils.h"
+#include "engine/shell/HeadlessShell.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/null/NullAudio.h"
@@ -78,38 +78,14 @@ uint32_t soakSeed() {
 // The app on the headless shell's backends, driven from here.
 class App {
 public:
-    explicit App(uint32_t seed) : clock_(kEpoch) {
-        char pattern[] = "/tmp/pelko-soak-XXXXXX";
-        dir_ = mkdtemp(pattern);
-        engine::setLogQuiet(true);
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setResourceRoot(PELKO_BINARY_DIR "/assets");
-        files->setWritablePath(dir_);
-        engine::Clock::setSource([this] {
-            return engine::WallTime{clock_.seconds(), clock_.microsecondPart()};
-        });
-        engine::RandomSeed::setOverride(true, seed);
-        engine::TextureCache::getInstance()->setLoadDelayFrames(1);
-        engine::Director::getInstance()->setBackend(&graphics_);
-        engine::AudioEngine::getInstance()->setBackend(&audio_);
-        engine::HostBridge::set(&host_);
+    explicit App(uint32_t seed) : clock_(kEpoch), shell_(Options(seed, clock_, host_)) {
         pelko_android_app_init(nullptr, nullptr);
         app_ = engine::Application::getInstance();
-        app_->applicationDidFinishLaunching();
+        shell_.launch(app_);
     }
 
     ~App() {
         if (!ended()) app_->applicationDidEnterBackground();
-        delete app_;
-        engine::Director::getInstance()->purge();
-        engine::SettingsStore::destroyInstance();
-        engine::HostBridge::set(nullptr);
-        engine::AudioEngine::getInstance()->setBackend(nullptr);
-        engine::Director::getInstance()->setBackend(nullptr);
-        engine::Clock::setSource(nullptr);
-        engine::RandomSeed::setOverride(false, 0);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     void frame() {
@@ -157,12 +133,22 @@ public:
 private:
     static engine::EventDispatcher* events() { return engine::Director::getInstance()->getEventDispatcher(); }
 
+    static engine::ShellOptions Options(uint32_t seed, pelko::VirtualClock& clock, pelko::DesktopHost& host) {
+        engine::ShellOptions o;
+        o.tempPrefix = "pelko-soak";
+        o.quietLog = true;
+        o.resourceRoot = PELKO_BINARY_DIR "/assets";
+        o.clock = [&clock] { return engine::WallTime{clock.seconds(), clock.microsecondPart()}; };
+        o.seed = seed;
+        o.loadDelayFrames = 1;
+        o.host = &host;
+        return o;
+    }
+
     pelko::VirtualClock clock_;
-    engine::NullGraphicsBackend graphics_;
-    engine::NullAudioBackend audio_;
     pelko::DesktopHost host_;
+    engine::HeadlessShell shell_;
     engine::Application* app_ = nullptr;
-    std::string dir_;
 };
 
 struct Totals {

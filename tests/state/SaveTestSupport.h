@@ -4,10 +4,10 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>  // mkdtemp
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +22,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/shell/HeadlessShell.h"
 #include "engine/store/SettingsStore.h"
 #include "state/GameManager.h"
 
@@ -48,13 +49,15 @@ class SaveTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previousWritable_ = engine::FileUtils::getInstance()->getWritablePath();
-        std::string pattern = (std::filesystem::temp_directory_path() / "pelko-save-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
+        engine::ShellOptions o;
+        o.tempPrefix = "pelko-save";
+        o.clock = [this] { return engine::WallTime{now_, 0}; };
+        o.graphics = &graphics_;
+        o.audio = &audio_;
+        shell_.emplace(o);
+        ASSERT_TRUE(shell_->ok());
+        root_ = shell_->writablePath();
         UseFolder(NewFolder());
-        engine::Clock::setSource([this] { return engine::WallTime{now_, 0}; });
-        engine::Director::getInstance()->setBackend(&graphics_);
-        engine::AudioEngine::getInstance()->setBackend(&audio_);
         // The main layer without the rest of the main scene: only the NEETs' sprites go in it.
         layer_ = new CGameMain();
         ASSERT_TRUE(layer_->engine::Layer::init());
@@ -67,14 +70,8 @@ protected:
         layer_->release();
         engine::AutoreleasePool::getInstance().drain();
         engine::setLogSink(nullptr);
-        engine::AudioEngine::getInstance()->takePlayedEffects();
-        engine::AudioEngine::getInstance()->setBackend(nullptr);
-        engine::Director::getInstance()->setBackend(nullptr);
-        engine::Clock::setSource({});
-        engine::SettingsStore::destroyInstance();
+        shell_.reset();
         engine::FileUtils::getInstance()->setWritablePath(previousWritable_);
-        std::error_code ec;
-        std::filesystem::remove_all(root_, ec);
     }
 
     static GameManager* gm() { return GameManager::GetInstance(); }
@@ -213,6 +210,7 @@ protected:
     CGameMain* layer_ = nullptr;
     engine::NullGraphicsBackend graphics_;
     engine::NullAudioBackend audio_;
+    std::optional<engine::HeadlessShell> shell_;
 };
 
 }  // namespace save_test

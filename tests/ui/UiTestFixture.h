@@ -3,11 +3,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>  // mkdtemp
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +24,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Missing.h"
 #include "engine/core/Sprite.h"
+#include "engine/shell/HeadlessShell.h"
 #include "engine/store/SettingsStore.h"
 #include "state/GameManager.h"
 #include "tests/support/PlaceholderPack.h"
@@ -44,27 +45,19 @@ class UiEngineTest : public ::testing::Test {
 protected:
     // `name` tells the temporary folders of the fixtures apart.
     void StartEngine(const std::string& name) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / ("pelko-" + name + "-XXXXXX")).string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        engine::FileUtils::getInstance()->setWritablePath(dir_);
-        engine::setLogQuiet(true);
-        engine::Clock::setSource([this] { return engine::WallTime{clock_, 0}; });
-        engine::Director::getInstance()->setBackend(&graphics_);
-        engine::AudioEngine::getInstance()->setBackend(&audio_);
+        engine::ShellOptions o;
+        o.tempPrefix = "pelko-" + name;
+        o.quietLog = true;
+        o.clock = [this] { return engine::WallTime{clock_, 0}; };
+        o.graphics = &graphics_;
+        o.audio = &audio_;
+        shell_.emplace(o);
+        ASSERT_TRUE(shell_->ok());
+        dir_ = shell_->writablePath();
     }
 
     // After the director's purge: the scene's teardown still reaches the backends and the store.
-    void StopEngine() {
-        engine::SettingsStore::destroyInstance();
-        engine::AudioEngine::getInstance()->takePlayedEffects();
-        engine::AudioEngine::getInstance()->setBackend(nullptr);
-        engine::Director::getInstance()->setBackend(nullptr);
-        engine::Clock::setSource({});
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
+    void StopEngine() { shell_.reset(); }
 
     static GameManager* gm() { return GameManager::GetInstance(); }
     static Sounds TakeSounds() { return engine::AudioEngine::getInstance()->takePlayedEffects(); }
@@ -77,6 +70,7 @@ private:
     std::string dir_;
     engine::NullGraphicsBackend graphics_;
     engine::NullAudioBackend audio_;
+    std::optional<engine::HeadlessShell> shell_;
 };
 
 class UiTest : public UiEngineTest {

@@ -37,12 +37,23 @@ std::string num(double v) {
     return buf;
 }
 
+// Appended in place: GCC 12's -Wrestrict misfires on `"{" + num(a)` once inlined.
 std::string pair(double a, double b) {
-    return "{" + num(a) + "," + num(b) + "}";
+    std::string s = "{";
+    s += num(a);
+    s += ',';
+    s += num(b);
+    s += '}';
+    return s;
 }
 
 std::string rect(double x, double y, double w, double h) {
-    return "{" + pair(x, y) + "," + pair(w, h) + "}";
+    std::string s = "{";
+    s += pair(x, y);
+    s += ',';
+    s += pair(w, h);
+    s += '}';
+    return s;
 }
 
 std::string xmlEscape(const std::string& s) {

@@ -20,15 +20,13 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "sdl";
-constexpr float kDefaultDesignW = 640.0f;
-constexpr float kDefaultDesignH = 1136.0f;
 
 // Where design points land in the current render target's pixels.
 struct Placement {
     float scale = 1.0f;
     float originX = 0.0f;
     float originY = 0.0f;
-    float designH = kDefaultDesignH;
+    float designH = 0.0f;
     float pixelRatio = 1.0f;  // render-output pixels per window unit
 };
 
@@ -36,7 +34,7 @@ Size designSize() {
     GLView* view = Director::getInstance()->getOpenGLView();
     if (view && view->getDesignResolutionSize().width > 0 && view->getDesignResolutionSize().height > 0)
         return view->getDesignResolutionSize();
-    return {kDefaultDesignW, kDefaultDesignH};
+    return Director::getInstance()->getDesignSize();
 }
 
 // The window's letterbox: the view's show-all placement, or the same worked out here without one.
@@ -346,6 +344,11 @@ std::unique_ptr<SdlGraphicsBackend> SdlGraphicsBackend::createWindowed(const Win
     return backend;
 }
 
+std::unique_ptr<SdlGraphicsBackend> SdlGraphicsBackend::createOffscreen() {
+    Size design = Director::getInstance()->getDesignSize();
+    return createOffscreen(static_cast<int>(design.width), static_cast<int>(design.height));
+}
+
 std::unique_ptr<SdlGraphicsBackend> SdlGraphicsBackend::createOffscreen(int width, int height) {
     if (width <= 0 || height <= 0) {
         log(kTag, "bad off-screen size %d x %d", width, height);
@@ -620,7 +623,7 @@ bool SdlGraphicsBackend::renderText(const std::string& fontPath, int pixelSize, 
 
 bool SdlGraphicsBackend::renderToImage(const std::vector<DrawCommand>& commands, ImageData& out) {
     Size design = designSize();
-    int w = static_cast<int>(design.width + 0.5f), h = static_cast<int>(design.height + 0.5f);
+    int w = static_cast<int>(std::lround(design.width)), h = static_cast<int>(std::lround(design.height));
     if (!impl_->designTarget || impl_->designTargetW != w || impl_->designTargetH != h) {
         if (impl_->designTarget) SDL_DestroyTexture(impl_->designTarget);
         impl_->designTarget = createTarget(impl_->renderer, w, h);

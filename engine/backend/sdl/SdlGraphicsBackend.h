@@ -45,7 +45,9 @@ public:
     static std::unique_ptr<SdlGraphicsBackend> createWindowed() { return createWindowed(WindowOptions{}); }
     // No window and no video driver: the software renderer on a surface of this "window" size.
     // Byte-identical output everywhere, so golden pixels can be checked.
-    static std::unique_ptr<SdlGraphicsBackend> createOffscreen(int width = 640, int height = 1136);
+    static std::unique_ptr<SdlGraphicsBackend> createOffscreen(int width, int height);
+    // At the design size.
+    static std::unique_ptr<SdlGraphicsBackend> createOffscreen();
 
     ~SdlGraphicsBackend() override;
     SdlGraphicsBackend(const SdlGraphicsBackend&) = delete;

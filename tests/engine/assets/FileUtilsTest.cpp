@@ -116,12 +116,16 @@ TEST_F(FileUtilsTest, WritablePathEndsWithASlash) {
     EXPECT_EQ(f->getWritablePath(), dir_.file("data") + "/");
     f->setWritablePath(dir_.file("data") + "/");
     EXPECT_EQ(f->getWritablePath(), dir_.file("data") + "/");
-    // Unset: under the user's data folder.
+    // Unset: under the user's data folder, in the folder the application names (the program's
+    // own name until it does).
     const char* old = std::getenv("XDG_DATA_HOME");
     std::string saved = old ? old : "";
     setenv("XDG_DATA_HOME", "/somewhere/data", 1);
     f->setWritablePath("");
-    EXPECT_EQ(f->getWritablePath(), "/somewhere/data/pelko/");
+    EXPECT_EQ(f->getWritablePath(), std::string("/somewhere/data/") + program_invocation_short_name + "/");
+    f->setDataFolderName("somegame");
+    EXPECT_EQ(f->getWritablePath(), "/somewhere/data/somegame/");
+    f->setDataFolderName("");
     if (old)
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else

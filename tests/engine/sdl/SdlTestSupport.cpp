@@ -14,8 +14,12 @@ namespace fs = std::filesystem;
 namespace pelko_test {
 
 std::string toString(const Rgba& c) {
-    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
-           std::to_string(c.a) + ")";
+    std::string s = "(";
+    s += std::to_string(c.r) + ",";
+    s += std::to_string(c.g) + ",";
+    s += std::to_string(c.b) + ",";
+    s += std::to_string(c.a) + ")";
+    return s;
 }
 
 Rgba pixelAt(const engine::ImageData& image, int x, int y) {
@@ -30,19 +34,6 @@ Rgba pixelAt(const engine::ImageData& image, int x, int y) {
 bool near(const Rgba& a, const Rgba& b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
            std::abs(a.b - b.b) <= tolerance && std::abs(a.a - b.a) <= tolerance;
-}
-
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "pelko-sdl-XXXXXX").string();
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = buf.data();
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
 }
 
 void writePng(const std::string& path, int w, int h, const std::function<Rgba(int, int)>& fn) {

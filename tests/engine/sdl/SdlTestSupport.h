@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/TempFolder.h"
 #include "engine/backend/sdl/SdlGraphicsBackend.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/Types.h"
@@ -26,16 +27,7 @@ Rgba pixelAt(const engine::ImageData& image, int x, int y);
 bool near(const Rgba& a, const Rgba& b, int tolerance);
 
 // A fresh folder under the system's temporary folder, removed with the object.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
+using TempDir = engine::TempFolder;
 
 // Writes a w × h RGBA picture through SDL_image, the colour of each pixel from fn(x, y).
 void writePng(const std::string& path, int w, int h, const std::function<Rgba(int, int)>& fn);

@@ -54,13 +54,13 @@ TEST_F(SdlBackendTest, DecodesPicturesAsRgbaRowsFromTheTopOnWorkers) {
         uint8_t a = static_cast<uint8_t>(255 - x * 20);
         return y == 0 ? Rgba{255, 0, 0, a} : y == 1 ? Rgba{0, 255, 0, a} : Rgba{0, 0, 255, a};
     };
-    for (int i = 0; i < 4; ++i) writePng(dir_.file("p" + std::to_string(i) + ".png"), 5 + i, 3, fill);
+    for (int i = 0; i < 4; ++i) writePng(dir_.file(std::to_string(i) + ".png"), 5 + i, 3, fill);
     std::vector<ImageData> images(4);
     std::vector<int> ok(4, 0);  // not vector<bool>: each worker writes its own element
     std::vector<std::thread> workers;
     for (int i = 0; i < 4; ++i)
         workers.emplace_back([&, i] {
-            ok[i] = backend_->decodeImage(dir_.file("p" + std::to_string(i) + ".png"), images[i]);
+            ok[i] = backend_->decodeImage(dir_.file(std::to_string(i) + ".png"), images[i]);
         });
     for (auto& w : workers) w.join();
     for (int i = 0; i < 4; ++i) {

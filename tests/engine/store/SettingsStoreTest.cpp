@@ -187,7 +187,11 @@ TEST_F(SettingsStoreTest, FloatsReadBackBitExact) {
         0x7fc12345,  // quiet NaN with a payload
         0xffc00001,  // negative quiet NaN
     };
-    auto key = [](size_t i) { return "f" + std::to_string(i); };
+    auto key = [](size_t i) {
+        std::string k = "f";
+        k += std::to_string(i);
+        return k;
+    };
     {
         SettingsStore s(path_);
         for (size_t i = 0; i < std::size(patterns); ++i)
@@ -199,7 +203,8 @@ TEST_F(SettingsStoreTest, FloatsReadBackBitExact) {
     SettingsStore s(path_);
     for (size_t i = 0; i < std::size(patterns); ++i) {
         EXPECT_EQ(bitsOf(s.getFloatForKey(key(i).c_str())), patterns[i]) << "after reopen, " << i;
-        std::string sql = "SELECT typeof(value) FROM settings WHERE key='" + key(i) + "'";
+        std::string sql = "SELECT typeof(value) FROM settings WHERE key='";
+        sql += key(i) + "'";
         bool nan = std::isnan(std::bit_cast<float>(patterns[i]));
         EXPECT_EQ(sqlValue(path_, sql.c_str()), nan ? "blob" : "real") << i;
     }

@@ -1,0 +1,21 @@
+#include "engine/assets/TempFolder.h"
+
+#include <stdlib.h>  // mkdtemp
+
+#include <filesystem>
+#include <system_error>
+
+namespace engine {
+
+TempFolder::TempFolder(const std::string& prefix) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+}
+
+TempFolder::~TempFolder() {
+    if (path_.empty()) return;
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+}  // namespace engine
