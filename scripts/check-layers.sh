@@ -12,7 +12,7 @@ import os, re, sys
 # module: the modules it may include (besides itself)
 ENGINE = {
     "core": set(),
-    "host": set(),
+    "host": {"core"},
     "assets": {"core"},
     "audio": {"core", "assets"},
     "store": {"core", "assets"},
@@ -21,6 +21,8 @@ ENGINE = {
     "backend/null": {"core", "assets", "audio"},
     "backend/sdl": {"core", "assets", "audio", "backend/null"},
     "shell": {"core", "host", "assets", "audio", "store", "backend/null"},
+    # The host bridge on a JVM and the activity driver that runs the game for a Java host.
+    "host/jni": {"core", "host", "assets", "audio", "store", "backend/null"},
 }
 GAME_FOLDERS = {d for d in os.listdir("Classes") if os.path.isdir(os.path.join("Classes", d))}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)

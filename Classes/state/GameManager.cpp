@@ -119,6 +119,10 @@ engine::Rect GameManager::GetSpriteRect(engine::Sprite* sprite, float scaleX, fl
 
 void GameManager::AddToMainScene(engine::Node* node) const { mainScene->addChild(node); }
 
+engine::Node* GameManager::FindInMainScene(int tag) const {
+    return mainScene ? mainScene->getChildByTag(tag) : nullptr;
+}
+
 engine::Sprite* GameManager::AddMainSceneSprite(const char* name, float x, float y, float drawOrder) const {
     engine::Sprite* sprite = engine::Sprite::create(name);
     sprite->setPosition(x, y);

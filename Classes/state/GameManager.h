@@ -77,6 +77,8 @@ public:
     void AddToMainScene(engine::Node* node) const;
     // A picture at (x, y) with a global draw order, added as above.
     engine::Sprite* AddMainSceneSprite(const char* name, float x, float y, float drawOrder) const;
+    // The main scene's child with this tag, or null (also with no main scene).
+    engine::Node* FindInMainScene(int tag) const;
 
     // --- progress and options ---
     int GetMoney() const { return money; }

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "actors/NeetTables.h"
-#include "app/CGameMain.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
@@ -58,14 +57,13 @@ COptionWindow::COptionWindow() {
         area->setPosition(501.0f, 400.0f);
         area->setGlobalZOrder(70.0f);
         area->setTag(UNLOCK_AREA_TAG);
-        gm->GetMainScene()->addChild(area);
+        gm->AddToMainScene(area);
     }
     touchedRow = ROW_NONE;
 }
 
 engine::Sprite* COptionWindow::FindUnlockArea() {
-    CGameMain* scene = GameManager::GetInstance()->GetMainScene();
-    return scene ? dynamic_cast<engine::Sprite*>(scene->getChildByTag(UNLOCK_AREA_TAG)) : nullptr;
+    return dynamic_cast<engine::Sprite*>(GameManager::GetInstance()->FindInMainScene(UNLOCK_AREA_TAG));
 }
 
 void COptionWindow::Update(float /*dt*/) {}
