@@ -4,6 +4,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Sprite.h"
 #include "offer/Qivmanager.h"
+#include "state/GameManager.h"
 
 namespace {
 constexpr float kShadeZ = 1000.0f;
@@ -99,10 +100,6 @@ void QivADVideoLayer::onTouchEnded(engine::Touch* touch, engine::Event* /*event*
 }
 
 engine::Rect QivADVideoLayer::GetSpriteRect(engine::Sprite* sprite, float scaleX, float scaleY) const {
-    const engine::Vec2& p = sprite->getPosition();
-    const engine::Size& size = sprite->getContentSize();
-    const int w = static_cast<int>(size.width * scaleX);
-    const int h = static_cast<int>(size.height * scaleY);
-    return engine::Rect(p.x - static_cast<float>(w / 2), p.y - static_cast<float>(h / 2),
-                        static_cast<float>(w), static_cast<float>(h));
+    // The same hit rectangle as every other touch test of the game.
+    return GameManager::GetInstance()->GetSpriteRect(sprite, scaleX, scaleY);
 }

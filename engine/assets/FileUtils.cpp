@@ -73,8 +73,11 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     for (const auto& p : paths_) {
         std::string dir = (!p.empty() && p.front() == '/') ? p : root_ + p;
         for (const auto& r : resolutions_) {
-            if (isRegularFile(dir + r + name)) {
-                found = dir + r + name;
+            std::string candidate = dir;
+            candidate += r;
+            candidate += name;
+            if (isRegularFile(candidate)) {
+                found = std::move(candidate);
                 break;
             }
         }

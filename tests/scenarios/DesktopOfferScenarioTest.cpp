@@ -121,7 +121,7 @@ TEST(DesktopOffer, TheOfferPlaysThroughTheStandInVideoToTheBurstInTheRealWindow)
     }
     TempDir data, work;
     writeStore(data.path(), offerDue());
-    const std::string w = work.path();
+    const std::string& w = work.path();
     // Real time: the window paces its frames to the clock, about ten seconds in all.
     const std::string script = readAll(PELKO_SCENARIO_DIR "/prologue.script") +
                                "dump /dev/null\n"

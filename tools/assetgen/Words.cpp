@@ -24,8 +24,14 @@ bool parseWords(const std::string& text, const std::string& lang, Words& out, st
             error = "line " + std::to_string(n) + ": a word is LANG KEY = TEXT";
             return false;
         }
-        if (!seen.insert(code + " " + key).second) {
-            error = "line " + std::to_string(n) + ": '" + key + "' twice for " + code;
+        std::string entry = code;
+        entry += ' ';
+        entry += key;
+        if (!seen.insert(entry).second) {
+            error = "line " + std::to_string(n) + ": '";
+            error += key;
+            error += "' twice for ";
+            error += code;
             return false;
         }
         std::string value = line.substr(at + 3);

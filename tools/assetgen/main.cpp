@@ -35,6 +35,7 @@ using namespace assetgen;
 
 // Pango starts fontconfig on a thread of its own, inside libraries the thread sanitizer cannot
 // see into; what it reports there is theirs, not ours. Our own threads stay checked.
+// The sanitizer runtime's hook has this name. NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" const char* __tsan_default_suppressions() {
     return "race:libfontconfig.so\nrace:libpangoft2-1.0.so\nrace:libpango-1.0.so\nrace:libglib-2.0.so\n"
            "race:libgobject-2.0.so\n";
