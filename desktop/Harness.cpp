@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "desktop/DesktopAds.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/DesktopNotifications.h"
 #include "desktop/DesktopPush.h"
@@ -70,6 +71,8 @@ bool parseArguments(const std::vector<std::string>& args, HarnessOptions& out, s
         int64_t n = 0;
         if (a == "--headless") {
             out.headless = true;
+        } else if (a == "--ads") {
+            out.ads = true;
         } else if (a == "--assets" || a == "--data" || a == "--script" || a == "--screenshot" || a == "--dump") {
             if (!next(v)) return false;
             if (v.empty()) {
@@ -154,6 +157,7 @@ private:
     // The push preference's desktop notification (an addition of the desktop program).
     std::unique_ptr<DesktopNotifications> notifications_;
     DesktopPush push_;
+    std::unique_ptr<DesktopAds> ads_;
     engine::Application* app_ = nullptr;
     int status_ = 0;
     std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
@@ -173,6 +177,7 @@ void Run::frame() {
         lastFrame_ = std::max(due, std::chrono::steady_clock::now() - std::chrono::milliseconds(100));
     }
     engine::Director::getInstance()->mainLoop(kFrameDt);
+    if (ads_) ads_->update();
     push_.update();
     notifications_->poll(engine::Clock::now().seconds);
 }
@@ -331,6 +336,10 @@ int Run::start() {
     pelko_android_app_init(nullptr, nullptr);
     app_ = engine::Application::getInstance();
     app_->applicationDidFinishLaunching();
+    if (opt_.ads) {
+        ads_ = std::make_unique<DesktopAds>(host_);
+        ads_->startDemo();
+    }
 
     bool endedItself = false;
     for (const auto& c : commands) {
@@ -364,6 +373,7 @@ int Run::start() {
         app_->applicationDidEnterBackground();
     }
 
+    ads_.reset();
     delete app_;
     engine::Director::getInstance()->purge();
     engine::SettingsStore::destroyInstance();

@@ -22,6 +22,7 @@ struct HarnessOptions {
     std::string dump;
     int windowWidth = 405;
     int windowHeight = 720;
+    bool ads = false;  // the ad placeholders and their demo
 };
 
 // False with a one-line message on bad arguments.
