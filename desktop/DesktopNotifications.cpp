@@ -40,8 +40,9 @@ void DesktopNotifications::schedule(int tag, const std::string& message, int64_t
 
 void DesktopNotifications::cancel(int tag) {
     std::lock_guard<std::mutex> lock(mutex_);
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [tag](const Entry& e) { return e.tag == tag; }),
-                   entries_.end());
+    entries_.erase(
+        std::remove_if(entries_.begin(), entries_.end(), [tag](const Entry& e) { return e.tag == tag; }),
+        entries_.end());
 #ifdef PELKO_HAVE_LIBNOTIFY
     // A notification already on the desktop is withdrawn.
     if (auto it = impl_->shown.find(tag); it != impl_->shown.end()) {

@@ -26,8 +26,8 @@ void DesktopPush::update() {
 void DesktopPush::enteredBackground() {
     engine::SettingsStore* store = engine::SettingsStore::getInstance();
     if (!store->getBoolForKey("Push") || !store->getBoolForKey("canCreateNeet")) return;
-    const int64_t due =
-        static_cast<int64_t>(store->getIntegerForKey("createStartTime")) + store->getIntegerForKey("createTimeMax");
+    const int64_t due = static_cast<int64_t>(store->getIntegerForKey("createStartTime")) +
+                        store->getIntegerForKey("createTimeMax");
     const int64_t left = due - engine::Clock::now().seconds;
     if (left <= 0 || left > INT32_MAX) return;
     LocalNotification::show(kMessage, static_cast<int>(left), kTag);

@@ -13,7 +13,9 @@ constexpr const char* kShowConfirm = "showConfirm";
 constexpr const char* kShowConfirmSignature = "(Ljava/lang/String;Ljava/lang/String;II)V";
 constexpr const char* kListener = "Java_jp_co_vandu_lumobase_Dialog_onConfirmClickListener";
 
-unsigned hex(int handle) { return static_cast<unsigned>(handle); }
+unsigned hex(int handle) {
+    return static_cast<unsigned>(handle);
+}
 }  // namespace
 
 engine::HandleTable<Dialog>& Dialog::dialogHandles() {
@@ -26,7 +28,9 @@ engine::HandleTable<DialogConfirmDelegate>& Dialog::delegateHandles() {
     return *table;
 }
 
-Dialog::~Dialog() { dialogHandles().releaseAll(this); }
+Dialog::~Dialog() {
+    dialogHandles().releaseAll(this);
+}
 
 void Dialog::showConfirm(const char* title, const char* message, DialogConfirmDelegate* d) {
     const std::string t = title ? title : "";
@@ -48,8 +52,8 @@ void Dialog::showConfirm(const char* title, const char* message, DialogConfirmDe
 }
 
 void Dialog::onConfirmClickListener(int position, int dialogHandle, int delegateHandle) {
-    engine::log(LUMO_LOG_TAG, "%s in pos=%d self=0x%08x delegate=0x%08x", kListener, position, hex(dialogHandle),
-                hex(delegateHandle));
+    engine::log(LUMO_LOG_TAG, "%s in pos=%d self=0x%08x delegate=0x%08x", kListener, position,
+                hex(dialogHandle), hex(delegateHandle));
     // The answer uses only the delegate; the dialog's handle has done its work.
     dialogHandles().release(dialogHandle);
     if (delegateHandle != 0) {

@@ -4,6 +4,8 @@
 
 namespace lumo {
 
-DialogConfirmDelegate::~DialogConfirmDelegate() { Dialog::delegateHandles().releaseAll(this); }
+DialogConfirmDelegate::~DialogConfirmDelegate() {
+    Dialog::delegateHandles().releaseAll(this);
+}
 
 }  // namespace lumo

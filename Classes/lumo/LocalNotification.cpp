@@ -16,8 +16,8 @@ void call(const char* method, const char* sig, const std::vector<engine::HostVal
 }  // namespace
 
 void LocalNotification::show(std::string message, int interval, int tag) {
-    engine::log(lumo::LUMO_LOG_TAG, "LocalNotification::show in message=%s interval=%d tag=%d", message.c_str(),
-                interval, tag);
+    engine::log(lumo::LUMO_LOG_TAG, "LocalNotification::show in message=%s interval=%d tag=%d",
+                message.c_str(), interval, tag);
     call("showLocalNotification", kShowSignature, {message, interval, tag});
     engine::log(lumo::LUMO_LOG_TAG, "LocalNotification::show out");
 }

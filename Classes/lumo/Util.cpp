@@ -21,7 +21,9 @@ engine::Size frameSize() {
     return d->getOpenGLView() ? d->getOpenGLView()->getFrameSize() : d->getVisibleSize();
 }
 
-engine::Size visibleSize() { return engine::Director::getInstance()->getVisibleSize(); }
+engine::Size visibleSize() {
+    return engine::Director::getInstance()->getVisibleSize();
+}
 }  // namespace
 
 int Util::getCurrentResolution() {
@@ -92,7 +94,9 @@ float Util::getAdBannerHeight() {
     return ret < 0 ? 0.0f : ret;
 }
 
-float Util::getAdIconHeight() { return static_cast<float>(UtilImpl::getAdIconHeight()); }
+float Util::getAdIconHeight() {
+    return static_cast<float>(UtilImpl::getAdIconHeight());
+}
 
 void Util::saveHighScore(int score) {
     engine::SettingsStore* store = engine::SettingsStore::getInstance();
@@ -100,7 +104,9 @@ void Util::saveHighScore(int score) {
     store->flush();
 }
 
-int Util::loadHighScore() { return engine::SettingsStore::getInstance()->getIntegerForKey(kHighScoreKey, 0); }
+int Util::loadHighScore() {
+    return engine::SettingsStore::getInstance()->getIntegerForKey(kHighScoreKey, 0);
+}
 
 void Util::saveLocalize() {
     const char* s = LocalizedCString("LOCALIZE");
@@ -128,28 +134,56 @@ const char* Util::getPlatformCString(const char* /*iosKey*/, const char* android
 }
 
 // The wrappers take copies: the caller's strings may change while the host runs.
-bool Util::isEnableUseNetwork() { return UtilImpl::isEnableUseNetwork(); }
-bool Util::isInstalled(std::string appId) { return UtilImpl::isInstalled(appId); }
-void Util::execByUrl(std::string url) { UtilImpl::execByUrl(url); }
-void Util::execTweet(std::string m, std::string u) { UtilImpl::execTweet(m, u); }
-void Util::execFacebook(std::string m, std::string u) { UtilImpl::execFacebook(m, u); }
-void Util::execLine(std::string m, std::string u) { UtilImpl::execLine(m, u); }
-void Util::execKakaotalk(std::string m, std::string u) { UtilImpl::execKakaotalk(m, u); }
-void Util::execWeibo(std::string m, std::string u) { UtilImpl::execWeibo(m, u); }
-void Util::execWechat(std::string m, std::string u) { UtilImpl::execWechat(m, u); }
-void Util::execTweetWithImage(std::string m, std::string u, std::string i) { UtilImpl::execTweetWithImage(m, u, i); }
+bool Util::isEnableUseNetwork() {
+    return UtilImpl::isEnableUseNetwork();
+}
+bool Util::isInstalled(std::string appId) {
+    return UtilImpl::isInstalled(appId);
+}
+void Util::execByUrl(std::string url) {
+    UtilImpl::execByUrl(url);
+}
+void Util::execTweet(std::string m, std::string u) {
+    UtilImpl::execTweet(m, u);
+}
+void Util::execFacebook(std::string m, std::string u) {
+    UtilImpl::execFacebook(m, u);
+}
+void Util::execLine(std::string m, std::string u) {
+    UtilImpl::execLine(m, u);
+}
+void Util::execKakaotalk(std::string m, std::string u) {
+    UtilImpl::execKakaotalk(m, u);
+}
+void Util::execWeibo(std::string m, std::string u) {
+    UtilImpl::execWeibo(m, u);
+}
+void Util::execWechat(std::string m, std::string u) {
+    UtilImpl::execWechat(m, u);
+}
+void Util::execTweetWithImage(std::string m, std::string u, std::string i) {
+    UtilImpl::execTweetWithImage(m, u, i);
+}
 void Util::execFacebookWithImage(std::string m, std::string u, std::string i) {
     UtilImpl::execFacebookWithImage(m, u, i);
 }
-void Util::execLineWithImage(std::string m, std::string u, std::string i) { UtilImpl::execLineWithImage(m, u, i); }
+void Util::execLineWithImage(std::string m, std::string u, std::string i) {
+    UtilImpl::execLineWithImage(m, u, i);
+}
 void Util::execKakaotalkWithImage(std::string m, std::string u, std::string i) {
     UtilImpl::execKakaotalkWithImage(m, u, i);
 }
-void Util::execWeiboWithImage(std::string m, std::string u, std::string i) { UtilImpl::execWeiboWithImage(m, u, i); }
+void Util::execWeiboWithImage(std::string m, std::string u, std::string i) {
+    UtilImpl::execWeiboWithImage(m, u, i);
+}
 void Util::execWechatWithImage(std::string m, std::string u, std::string i) {
     UtilImpl::execWechatWithImage(m, u, i);
 }
-void Util::getAppName(std::string& out) { UtilImpl::getAppName(out); }
-void Util::removeFile(std::string path) { UtilImpl::removeFile(path); }
+void Util::getAppName(std::string& out) {
+    UtilImpl::getAppName(out);
+}
+void Util::removeFile(std::string path) {
+    UtilImpl::removeFile(path);
+}
 
 }  // namespace lumo

@@ -32,8 +32,8 @@ void share(const char* name, const std::string& message, const std::string& url)
 
 void shareWithImage(const char* name, const std::string& message, const std::string& url,
                     const std::string& imagePath) {
-    engine::log(LUMO_LOG_TAG, "UtilImpl::%s in message=%s url=%s imagepath=%s", name, message.c_str(), url.c_str(),
-                imagePath.c_str());
+    engine::log(LUMO_LOG_TAG, "UtilImpl::%s in message=%s url=%s imagepath=%s", name, message.c_str(),
+                url.c_str(), imagePath.c_str());
     callHost(name, kShare3, {message, url, imagePath});
     engine::log(LUMO_LOG_TAG, "UtilImpl::%s out", name);
 }
@@ -68,12 +68,24 @@ void UtilImpl::execByUrl(const std::string& url) {
     engine::log(LUMO_LOG_TAG, "UtilImpl::execByUrl out");
 }
 
-void UtilImpl::execTweet(const std::string& m, const std::string& u) { share("execTweet", m, u); }
-void UtilImpl::execFacebook(const std::string& m, const std::string& u) { share("execFacebook", m, u); }
-void UtilImpl::execLine(const std::string& m, const std::string& u) { share("execLine", m, u); }
-void UtilImpl::execKakaotalk(const std::string& m, const std::string& u) { share("execKakaotalk", m, u); }
-void UtilImpl::execWeibo(const std::string& m, const std::string& u) { share("execWeibo", m, u); }
-void UtilImpl::execWechat(const std::string& m, const std::string& u) { share("execWechat", m, u); }
+void UtilImpl::execTweet(const std::string& m, const std::string& u) {
+    share("execTweet", m, u);
+}
+void UtilImpl::execFacebook(const std::string& m, const std::string& u) {
+    share("execFacebook", m, u);
+}
+void UtilImpl::execLine(const std::string& m, const std::string& u) {
+    share("execLine", m, u);
+}
+void UtilImpl::execKakaotalk(const std::string& m, const std::string& u) {
+    share("execKakaotalk", m, u);
+}
+void UtilImpl::execWeibo(const std::string& m, const std::string& u) {
+    share("execWeibo", m, u);
+}
+void UtilImpl::execWechat(const std::string& m, const std::string& u) {
+    share("execWechat", m, u);
+}
 
 void UtilImpl::execTweetWithImage(const std::string& m, const std::string& u, const std::string& i) {
     shareWithImage("execTweetWithImage", m, u, i);
@@ -94,8 +106,12 @@ void UtilImpl::execWechatWithImage(const std::string& m, const std::string& u, c
     shareWithImage("execWechatWithImage", m, u, i);
 }
 
-int UtilImpl::getAdBannerHeight() { return height("getAdBannerHeight"); }
-int UtilImpl::getAdIconHeight() { return height("getAdIconHeight"); }
+int UtilImpl::getAdBannerHeight() {
+    return height("getAdBannerHeight");
+}
+int UtilImpl::getAdIconHeight() {
+    return height("getAdIconHeight");
+}
 
 void UtilImpl::getAppName(std::string& out) {
     engine::log(LUMO_LOG_TAG, "UtilImpl::getAppName in");

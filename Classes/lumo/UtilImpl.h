@@ -17,13 +17,16 @@ public:
     static void execKakaotalk(const std::string& message, const std::string& url);
     static void execWeibo(const std::string& message, const std::string& url);
     static void execWechat(const std::string& message, const std::string& url);
-    static void execTweetWithImage(const std::string& message, const std::string& url, const std::string& imagePath);
+    static void execTweetWithImage(const std::string& message, const std::string& url,
+                                   const std::string& imagePath);
     static void execFacebookWithImage(const std::string& message, const std::string& url,
                                       const std::string& imagePath);
-    static void execLineWithImage(const std::string& message, const std::string& url, const std::string& imagePath);
+    static void execLineWithImage(const std::string& message, const std::string& url,
+                                  const std::string& imagePath);
     static void execKakaotalkWithImage(const std::string& message, const std::string& url,
                                        const std::string& imagePath);
-    static void execWeiboWithImage(const std::string& message, const std::string& url, const std::string& imagePath);
+    static void execWeiboWithImage(const std::string& message, const std::string& url,
+                                   const std::string& imagePath);
     static void execWechatWithImage(const std::string& message, const std::string& url,
                                     const std::string& imagePath);
     // Screen pixels.

@@ -22,10 +22,12 @@ std::unique_ptr<pelko::VirtualClock> virtualClock;
 extern "C" {
 
 JNIEXPORT void JNICALL Java_pelko_host_HostedHarness_replay(JNIEnv*, jclass, jlong epoch, jint seed,
-                                                          jint loadDelay) {
+                                                            jint loadDelay) {
     virtualClock = std::make_unique<pelko::VirtualClock>(epoch);
     pelko::VirtualClock* clock = virtualClock.get();
-    engine::Clock::setSource([clock] { return engine::WallTime{clock->seconds(), clock->microsecondPart()}; });
+    engine::Clock::setSource([clock] {
+        return engine::WallTime{clock->seconds(), clock->microsecondPart()};
+    });
     engine::RandomSeed::setOverride(true, static_cast<uint32_t>(seed));
     engine::TextureCache::getInstance()->setLoadDelayFrames(loadDelay);
 }
@@ -41,7 +43,7 @@ JNIEXPORT void JNICALL Java_pelko_host_HostedHarness_advance(JNIEnv*, jclass, jl
 
 // 0 written, 1 not written, 3 the state holds a NaN or an infinity.
 JNIEXPORT jint JNICALL Java_pelko_host_HostedHarness_dump(JNIEnv* env, jclass, jstring path,
-                                                        jobjectArray hostCommands) {
+                                                          jobjectArray hostCommands) {
     std::vector<std::string> commands;
     const jsize n = hostCommands ? env->GetArrayLength(hostCommands) : 0;
     for (jsize i = 0; i < n; ++i) {

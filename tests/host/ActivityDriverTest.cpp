@@ -57,7 +57,9 @@ protected:
             return true;
         };
         auto* keys = engine::EventListenerKeyboard::create();
-        keys->onKeyReleased = [this](engine::KeyCode k, engine::Event*) { backs_ += k == engine::KeyCode::KEY_BACK; };
+        keys->onKeyReleased = [this](engine::KeyCode k, engine::Event*) {
+            backs_ += k == engine::KeyCode::KEY_BACK;
+        };
         engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
         events->addEventListenerWithFixedPriority(touches, 1);
         events->addEventListenerWithFixedPriority(keys, 1);
@@ -142,4 +144,6 @@ TEST_F(ActivityDriverTest, StoppingLeavesThroughTheBackgroundHookUnlessTheGameEn
 }  // namespace
 
 // The game's start hook, as the game library defines it.
-extern "C" void pelko_android_app_init(JNIEnv*, jobject) { app = new CountingApp(); }
+extern "C" void pelko_android_app_init(JNIEnv*, jobject) {
+    app = new CountingApp();
+}

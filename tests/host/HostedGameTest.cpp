@@ -53,18 +53,38 @@ std::string Java(const std::string& jar) {
 // A saved game just past its tutorial, as a device has it on disk.
 void WriteFinishedTutorial(const std::string& dir) {
     const std::map<std::string, int> keys = {
-        {"save", 1},      {"isStartHelp", 1}, {"money", 500},       {"exp", 0},       {"socialReturnLevel", 1},
-        {"water", 1},     {"potato", 1},      {"drink", 1},         {"dvd", 1},       {"book", 1},
-        {"nowSelectFood", 0}, {"equipWeapon", 0}, {"TYPE_A", 1},    {"TYPE_B", 0},    {"TYPE_C", 0},
-        {"TYPE_D", 0},    {"TYPE_E", 0},      {"zukanPage", 1},     {"diaryPage", 1}, {"pageType", 0},
+        {"save", 1},
+        {"isStartHelp", 1},
+        {"money", 500},
+        {"exp", 0},
+        {"socialReturnLevel", 1},
+        {"water", 1},
+        {"potato", 1},
+        {"drink", 1},
+        {"dvd", 1},
+        {"book", 1},
+        {"nowSelectFood", 0},
+        {"equipWeapon", 0},
+        {"TYPE_A", 1},
+        {"TYPE_B", 0},
+        {"TYPE_C", 0},
+        {"TYPE_D", 0},
+        {"TYPE_E", 0},
+        {"zukanPage", 1},
+        {"diaryPage", 1},
+        {"pageType", 0},
         // Push off: with it on, the desktop program alone would schedule a notification when the
         // script goes to the background (the phone's host is sent nothing for it).
-        {"createNeetCount", 1}, {"Bgm", 1},   {"Se", 1},            {"Push", 0},
+        {"createNeetCount", 1},
+        {"Bgm", 1},
+        {"Se", 1},
+        {"Push", 0},
     };
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open((dir + "/settings.sqlite").c_str(), &db), SQLITE_OK);
     std::string sql = "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);";
-    for (const auto& [k, v] : keys) sql += "INSERT INTO settings VALUES('" + k + "'," + std::to_string(v) + ");";
+    for (const auto& [k, v] : keys)
+        sql += "INSERT INTO settings VALUES('" + k + "'," + std::to_string(v) + ");";
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
 }
@@ -97,11 +117,11 @@ TEST(HostedGame, TheJavaLauncherPlaysTheSameGameAsTheDesktopHarness) {
         std::ofstream(d->path() + "/game.script") << kScript;
     }
     ASSERT_EQ(RunIn(desktop.path(), std::string("'") + PELKO_PROGRAM +
-                                      "' --headless --data data --script game.script --dump end.json"),
+                                        "' --headless --data data --script game.script --dump end.json"),
               0)
         << ReadFile(desktop.path() + "/out.txt");
-    ASSERT_EQ(RunIn(hosted.path(), Java(PELKO_HOST_JAR) + " pelko.host.HeadlessLauncher --assets '" + PELKO_ASSETS +
-                                     "' --data data --script game.script --dump end.json"),
+    ASSERT_EQ(RunIn(hosted.path(), Java(PELKO_HOST_JAR) + " pelko.host.HeadlessLauncher --assets '" +
+                                       PELKO_ASSETS + "' --data data --script game.script --dump end.json"),
               0)
         << ReadFile(hosted.path() + "/out.txt");
     const std::string jvmOutput = ReadFile(hosted.path() + "/out.txt");
@@ -134,7 +154,7 @@ TEST(HostedGame, TheJavaLauncherPlaysTheSameGameAsTheDesktopHarness) {
 TEST(HostedGame, AHostWithoutTheHostClassesSeesEveryCallSkipped) {
     TempDir dir;
     ASSERT_EQ(RunIn(dir.path(), Java(PELKO_BARE_JAR) + " pelko.host.BareLauncher '" + PELKO_ASSETS + "' '" +
-                                  dir.path() + "' 300"),
+                                    dir.path() + "' 300"),
               0)
         << ReadFile(dir.path() + "/out.txt");
     const std::string out = ReadFile(dir.path() + "/out.txt");

@@ -23,7 +23,9 @@ using offertest::LogCapture;
 constexpr const char* kUtil = "jp/co/vandu/pelko/UtilImpl";
 constexpr const char* kDialog = "jp/co/vandu/pelko/Dialog";
 
-void RunMainThreadQueue() { engine::Director::getInstance()->getScheduler()->runMainThreadQueue(); }
+void RunMainThreadQueue() {
+    engine::Director::getInstance()->getScheduler()->runMainThreadQueue();
+}
 
 class Answers : public lumo::DialogConfirmDelegate {
 public:
@@ -108,32 +110,34 @@ TEST_F(JniHostTest, EveryHostCallArrivesWithItsClassMethodSignatureAndArguments)
     const std::string P = "jp/co/vandu/pelko/";
     const std::string s2 = "(Ljava/lang/String;Ljava/lang/String;)V [m, u]";
     const std::string s3 = "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V [m, u, /i.png]";
-    EXPECT_EQ(rec, (std::vector<std::string>{
-                       P + "UtilImpl.isEnableUseNetwork()Z []",
-                       P + "UtilImpl.isInstalled(Ljava/lang/String;)Z [jp.example.app]",
-                       P + "UtilImpl.isInstalled(Ljava/lang/String;)Z [jp.example.other]",
-                       P + "UtilImpl.execByURL(Ljava/lang/String;)V [https://example.org/?q=1]",
-                       P + "UtilImpl.execTweet" + s2,
-                       P + "UtilImpl.execFacebook" + s2,
-                       P + "UtilImpl.execLine" + s2,
-                       P + "UtilImpl.execKakaotalk" + s2,
-                       P + "UtilImpl.execWeibo" + s2,
-                       P + "UtilImpl.execWechat" + s2,
-                       P + "UtilImpl.execTweetWithImage" + s3,
-                       P + "UtilImpl.execFacebookWithImage" + s3,
-                       P + "UtilImpl.execLineWithImage" + s3,
-                       P + "UtilImpl.execKakaotalkWithImage" + s3,
-                       P + "UtilImpl.execWeiboWithImage" + s3,
-                       P + "UtilImpl.execWechatWithImage" + s3,
-                       P + "UtilImpl.getAdBannerHeight()I []",
-                       P + "UtilImpl.getAdIconHeight()I []",
-                       P + "UtilImpl.getAppName()Ljava/lang/String; []",
-                       P + "UtilImpl.removeFile(Ljava/lang/String;)V [/data/shot.png]",
-                       "<showConfirm>",
-                       P + "adaptors/LocalNotification.showLocalNotification(Ljava/lang/String;II)V [おしらせ, 600, 4]",
-                       P + "adaptors/LocalNotification.cancelLocalNotification(I)V [4]",
-                       P + "LumoMainActivity.QivCallJava(Ljava/lang/String;)V [start]",
-                   }));
+    EXPECT_EQ(
+        rec,
+        (std::vector<std::string>{
+            P + "UtilImpl.isEnableUseNetwork()Z []",
+            P + "UtilImpl.isInstalled(Ljava/lang/String;)Z [jp.example.app]",
+            P + "UtilImpl.isInstalled(Ljava/lang/String;)Z [jp.example.other]",
+            P + "UtilImpl.execByURL(Ljava/lang/String;)V [https://example.org/?q=1]",
+            P + "UtilImpl.execTweet" + s2,
+            P + "UtilImpl.execFacebook" + s2,
+            P + "UtilImpl.execLine" + s2,
+            P + "UtilImpl.execKakaotalk" + s2,
+            P + "UtilImpl.execWeibo" + s2,
+            P + "UtilImpl.execWechat" + s2,
+            P + "UtilImpl.execTweetWithImage" + s3,
+            P + "UtilImpl.execFacebookWithImage" + s3,
+            P + "UtilImpl.execLineWithImage" + s3,
+            P + "UtilImpl.execKakaotalkWithImage" + s3,
+            P + "UtilImpl.execWeiboWithImage" + s3,
+            P + "UtilImpl.execWechatWithImage" + s3,
+            P + "UtilImpl.getAdBannerHeight()I []",
+            P + "UtilImpl.getAdIconHeight()I []",
+            P + "UtilImpl.getAppName()Ljava/lang/String; []",
+            P + "UtilImpl.removeFile(Ljava/lang/String;)V [/data/shot.png]",
+            "<showConfirm>",
+            P + "adaptors/LocalNotification.showLocalNotification(Ljava/lang/String;II)V [おしらせ, 600, 4]",
+            P + "adaptors/LocalNotification.cancelLocalNotification(I)V [4]",
+            P + "LumoMainActivity.QivCallJava(Ljava/lang/String;)V [start]",
+        }));
     const std::string head = P + "Dialog.showConfirm(Ljava/lang/String;Ljava/lang/String;II)V [題, 本文, ";
     ASSERT_EQ(showConfirm.rfind(head, 0), 0u) << showConfirm;
     int self = 0, delegate = 0;
@@ -151,8 +155,9 @@ TEST_F(JniHostTest, AMissingClassOrMethodIsSkippedWithItsDefaultAndTheExceptionC
     EXPECT_EQ(host->callStatic(kUtil, "nope", "()I", {}), engine::HostValue(0));
     EXPECT_EQ(host->callStatic(kUtil, "nope", "()Ljava/lang/String;", {}), engine::HostValue(std::string()));
     EXPECT_TRUE(hasLineStarting("host class " + missingClass + " not found: java.lang.NoClassDefFoundError"));
-    EXPECT_TRUE(hasLineStarting("host method jp/co/vandu/pelko/UtilImpl.getAppName()I not found: "
-                                "java.lang.NoSuchMethodError"));
+    EXPECT_TRUE(
+        hasLineStarting("host method jp/co/vandu/pelko/UtilImpl.getAppName()I not found: "
+                        "java.lang.NoSuchMethodError"));
     EXPECT_TRUE(jvmtest::takeRecord().empty());
     // Nothing is left pending: the next call goes through.
     jvmtest::setStaticString(kUtil, "appName", "after");
@@ -241,7 +246,10 @@ TEST_F(JniHostTest, AnAnswerThatComesTwiceReachesItsDelegateOnce) {
 // survive both ways (the JVM's own "modified UTF-8" would mangle them).
 TEST_F(JniHostTest, StringsCrossAsUtf8BothWays) {
     using namespace std::string_literals;
-    lumo::Util::execByUrl("a\xff" "b\xe3\x81" "c"s);
+    lumo::Util::execByUrl(
+        "a\xff"
+        "b\xe3\x81"
+        "c"s);
     lumo::Util::execByUrl("x\0y"s);
     const std::string emoji = "\xf0\x9f\x98\x80\0z"s;
     jvmtest::setStaticString(kUtil, "appName", emoji);
@@ -251,7 +259,10 @@ TEST_F(JniHostTest, StringsCrossAsUtf8BothWays) {
     const auto rec = jvmtest::takeRecord();
     ASSERT_EQ(rec.size(), 3u);
     const std::string call = "jp/co/vandu/pelko/UtilImpl.execByURL(Ljava/lang/String;)V ";
-    EXPECT_EQ(rec[0], call + "[a\xef\xbf\xbd" "b\xef\xbf\xbd" "c]");
+    EXPECT_EQ(rec[0], call +
+                          "[a\xef\xbf\xbd"
+                          "b\xef\xbf\xbd"
+                          "c]");
     EXPECT_EQ(rec[1], call + "[x\0y]"s);
 }
 
@@ -282,14 +293,14 @@ TEST_F(JniHostTest, ANotificationIsShownAfterItsIntervalUnlessCancelled) {
     LocalNotification::show("due", 5, 7);
     JNIEnv* e = jvmtest::env();
     jclass c = e->FindClass(cls);
-    auto* shown = static_cast<jobjectArray>(
-        e->CallStaticObjectMethod(c, e->GetStaticMethodID(c, "awaitShown", "(IJ)[Ljava/lang/String;"), 1, 10000LL));
+    auto* shown = static_cast<jobjectArray>(e->CallStaticObjectMethod(
+        c, e->GetStaticMethodID(c, "awaitShown", "(IJ)[Ljava/lang/String;"), 1, 10000LL));
     ASSERT_FALSE(e->ExceptionCheck());
     ASSERT_EQ(e->GetArrayLength(shown), 1);
     auto* first = static_cast<jstring>(e->GetObjectArrayElement(shown, 0));
     EXPECT_EQ(engine::JniHost::toUtf8(e, first), "7 due");
-    auto* pending = static_cast<jintArray>(
-        e->CallStaticObjectMethod(c, e->GetStaticMethodID(c, "pendingTags", "()[I")));
+    auto* pending =
+        static_cast<jintArray>(e->CallStaticObjectMethod(c, e->GetStaticMethodID(c, "pendingTags", "()[I")));
     ASSERT_FALSE(e->ExceptionCheck());
     EXPECT_EQ(e->GetArrayLength(pending), 0) << "the cancelled one is gone";
     e->DeleteLocalRef(pending);

@@ -11,7 +11,9 @@
 // The address-sanitizer build: the JVM handles its own SIGSEGV (null checks, safepoints). (CTest
 // also sets this, and turns leak checking off, for this program.)
 #if defined(__SANITIZE_ADDRESS__)
-extern "C" const char* __asan_default_options() { return "handle_segv=0:allow_user_segv_handler=1"; }
+extern "C" const char* __asan_default_options() {
+    return "handle_segv=0:allow_user_segv_handler=1";
+}
 #endif
 
 namespace jvmtest {
@@ -94,7 +96,9 @@ jclass findClass(JNIEnv* e, const char* cls) {
 
 }  // namespace
 
-JavaVM* vm() { return theVm; }
+JavaVM* vm() {
+    return theVm;
+}
 
 JNIEnv* env() {
     void* e = nullptr;

@@ -31,7 +31,9 @@ void HostAnswers(int position, int dialog, int delegate) {
     Java_jp_co_vandu_lumobase_Dialog_onConfirmClickListener(nullptr, nullptr, position, dialog, delegate);
 }
 
-void RunMainThreadQueue() { engine::Director::getInstance()->getScheduler()->runMainThreadQueue(); }
+void RunMainThreadQueue() {
+    engine::Director::getInstance()->getScheduler()->runMainThreadQueue();
+}
 
 std::string Hex(int h) {
     char buf[16];
@@ -75,7 +77,8 @@ TEST_F(DialogTest, EachAnswerGoesToTheDelegateOfItsOwnRequest) {
     RunMainThreadQueue();
     EXPECT_EQ(first.positions, std::vector<int>{2});
     EXPECT_EQ(second.positions, std::vector<int>{1});
-    const std::string in = std::string(kListener) + " in pos=1 self=" + Hex(self(1)) + " delegate=" + Hex(delegate(1));
+    const std::string in =
+        std::string(kListener) + " in pos=1 self=" + Hex(self(1)) + " delegate=" + Hex(delegate(1));
     EXPECT_LT(log_.indexOf(in), log_.indexOf(std::string(kListener) + " out"));
 }
 
@@ -97,7 +100,7 @@ TEST_F(DialogTest, StaleOrForeignHandlesAreLoggedAndIgnored) {
     dialog.showConfirm("t", "m", &answers);
     const int d = delegate(0);
     HostAnswers(1, self(0), d);
-    HostAnswers(1, self(0), d);       // the same answer again
+    HostAnswers(1, self(0), d);        // the same answer again
     HostAnswers(1, self(0), self(0));  // a dialog's handle given as the delegate
     HostAnswers(1, 0, 0x7fff1234);     // never handed out
     RunMainThreadQueue();

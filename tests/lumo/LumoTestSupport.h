@@ -21,11 +21,12 @@ class RecordingHost : public engine::InProcessHost {
 public:
     void answer(const std::string& cls, const std::string& method, const std::string& sig,
                 engine::HostValue result = {}) {
-        define(cls, method, sig, [this, cls, method, sig, result](const std::vector<engine::HostValue>& args) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            calls_.push_back({cls, method, sig, args});
-            return result;
-        });
+        define(cls, method, sig,
+               [this, cls, method, sig, result](const std::vector<engine::HostValue>& args) {
+                   std::lock_guard<std::mutex> lock(mutex_);
+                   calls_.push_back({cls, method, sig, args});
+                   return result;
+               });
     }
     std::vector<HostCall> calls() const {
         std::lock_guard<std::mutex> lock(mutex_);

@@ -27,10 +27,14 @@ struct Wrapper {
 std::vector<Wrapper> voidWrappers() {
     using lumo::Util;
     std::vector<Wrapper> w = {
-        {"execByURL", "(Ljava/lang/String;)V", [] { Util::execByUrl("https://example.org/a?b=1"); },
+        {"execByURL",
+         "(Ljava/lang/String;)V",
+         [] { Util::execByUrl("https://example.org/a?b=1"); },
          {std::string("https://example.org/a?b=1")},
          {"UtilImpl::execByUrl in url=https://example.org/a?b=1", "UtilImpl::execByUrl out"}},
-        {"removeFile", "(Ljava/lang/String;)V", [] { Util::removeFile("/data/shot.png"); },
+        {"removeFile",
+         "(Ljava/lang/String;)V",
+         [] { Util::removeFile("/data/shot.png"); },
          {std::string("/data/shot.png")},
          {"UtilImpl::removeFile in filename=/data/shot.png", "UtilImpl::removeFile out"}},
     };
@@ -48,10 +52,14 @@ std::vector<Wrapper> voidWrappers() {
     };
     for (const Share& s : shares) {
         const std::string n = s.name;
-        w.push_back({s.name, k2, [f = s.two] { f("ママ", "https://u"); },
+        w.push_back({s.name,
+                     k2,
+                     [f = s.two] { f("ママ", "https://u"); },
                      {std::string("ママ"), std::string("https://u")},
                      {"UtilImpl::" + n + " in message=ママ url=https://u", "UtilImpl::" + n + " out"}});
-        w.push_back({n + "WithImage", k3, [f = s.three] { f("m", "u", "/p.png"); },
+        w.push_back({n + "WithImage",
+                     k3,
+                     [f = s.three] { f("m", "u", "/p.png"); },
                      {std::string("m"), std::string("u"), std::string("/p.png")},
                      {"UtilImpl::" + n + "WithImage in message=m url=u imagepath=/p.png",
                       "UtilImpl::" + n + "WithImage out"}});
@@ -92,10 +100,11 @@ TEST(UtilImplTest, AnswersComeBackAndMissingMethodsGiveTheDefaults) {
         std::string name = "stale";
         lumo::Util::getAppName(name);
         EXPECT_EQ(name, "");
-        EXPECT_EQ(log.lines(), (std::vector<std::string>{
-                                   "UtilImpl::isEnableUseNetwork in", "UtilImpl::isEnableUseNetwork out ret=0",
-                                   "UtilImpl::isInstalled in appid=jp.example.app", "UtilImpl::isInstalled out ret=0",
-                                   "UtilImpl::getAppName in", "UtilImpl::getAppName out"}));
+        EXPECT_EQ(log.lines(),
+                  (std::vector<std::string>{
+                      "UtilImpl::isEnableUseNetwork in", "UtilImpl::isEnableUseNetwork out ret=0",
+                      "UtilImpl::isInstalled in appid=jp.example.app", "UtilImpl::isInstalled out ret=0",
+                      "UtilImpl::getAppName in", "UtilImpl::getAppName out"}));
     }
     host.answer(kUtil, "isEnableUseNetwork", "()Z", true);
     host.answer(kUtil, "isInstalled", "(Ljava/lang/String;)Z", true);

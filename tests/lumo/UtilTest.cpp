@@ -62,7 +62,8 @@ TEST_F(UtilTest, DesignSizeAndResourceFoldersFollowTheClass) {
     lumo::Util::setDesignResolutionSize();
     EXPECT_EQ(view()->getDesignResolutionSize(), engine::Size(640, 960));
     lumo::Util::setResourcePaths();
-    EXPECT_EQ(files->getSearchPaths(), (std::vector<std::string>{"drawable/", "custom-fonts/", "sound/", "txt/"}));
+    EXPECT_EQ(files->getSearchPaths(),
+              (std::vector<std::string>{"drawable/", "custom-fonts/", "sound/", "txt/"}));
     EXPECT_EQ(files->getSearchResolutionsOrder(), std::vector<std::string>{"hdpi/"});
 
     frame(320, 480);
@@ -80,10 +81,10 @@ TEST_F(UtilTest, LetterboxBand) {
     struct Case {
         float w, h, bandW, bandH;
     } cases[] = {
-        {640, 1136, 0, 0},    // the design's own ratio
-        {1280, 2272, 0, 0},   // the same ratio, scaled
-        {640, 1236, 0, 50},   // taller: bands above and below
-        {740, 1136, 50, 0},   // wider: bands left and right
+        {640, 1136, 0, 0},   // the design's own ratio
+        {1280, 2272, 0, 0},  // the same ratio, scaled
+        {640, 1236, 0, 50},  // taller: bands above and below
+        {740, 1136, 50, 0},  // wider: bands left and right
         {1280, 2472, 0, 100},
     };
     for (const Case& c : cases) {

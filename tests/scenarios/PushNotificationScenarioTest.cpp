@@ -11,8 +11,8 @@ using nlohmann::json;
 // A saved game past its tutorial with the push option as given.
 std::string savedGame(bool push) {
     std::string sql;
-    for (const char* key : {"save", "isStartHelp", "socialReturnLevel", "water", "potato", "drink", "dvd", "book",
-                            "TYPE_A", "zukanPage", "diaryPage", "createNeetCount", "Bgm", "Se"})
+    for (const char* key : {"save", "isStartHelp", "socialReturnLevel", "water", "potato", "drink", "dvd",
+                            "book", "TYPE_A", "zukanPage", "diaryPage", "createNeetCount", "Bgm", "Se"})
         sql += std::string("INSERT INTO settings VALUES('") + key + "', 1);";
     sql += "INSERT INTO settings VALUES('money', 500);";
     sql += std::string("INSERT INTO settings VALUES('Push', ") + (push ? "1" : "0") + ");";
@@ -53,10 +53,10 @@ TEST(PushNotification, DueAtTheWindowsEndOnlyWithPushOnAndFoodServedAndWithdrawn
         }
         const json& state = r.dumps[0]["state"];
         ASSERT_TRUE(state["canCreateNeet"].get<bool>());
-        const json expected = json::array({{{"tag", 1},
-                                            {"message", "The food has run out: no more NEETs are coming."},
-                                            {"dueClock", state["createStartTime"].get<int>() +
-                                                             state["createTimeMax"].get<int>()}}});
+        const json expected = json::array(
+            {{{"tag", 1},
+              {"message", "The food has run out: no more NEETs are coming."},
+              {"dueClock", state["createStartTime"].get<int>() + state["createTimeMax"].get<int>()}}});
         EXPECT_EQ(r.dumps[1]["notifications"], expected);
         EXPECT_EQ(r.dumps[2]["notifications"], expected) << "still due while away";
         EXPECT_EQ(state["createTimeMax"], 900);

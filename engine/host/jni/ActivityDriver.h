@@ -28,8 +28,8 @@ public:
     JniHost* host() const { return host_.get(); }
 
     // Headless: no window, no sound device. Frame size in pixels; false when already started.
-    bool start(JNIEnv* env, jclass anchor, const std::string& assets, const std::string& writable, int widthPx,
-               int heightPx);
+    bool start(JNIEnv* env, jclass anchor, const std::string& assets, const std::string& writable,
+               int widthPx, int heightPx);
     // One frame at the engine's frame interval; false once the app has ended.
     bool frame();
     // phase 0 began, 1 moved, 2 ended, 3 cancelled; frame pixels, origin top left.

@@ -81,7 +81,8 @@ void JniHost::useClassLoaderOf(JNIEnv* e, jclass anchor) {
     jmethodID getLoader = nullptr, loadClass = nullptr;
     jobject loader = nullptr;
     jclass loaderClass = nullptr;
-    if (!e->ExceptionCheck()) getLoader = e->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;");
+    if (!e->ExceptionCheck())
+        getLoader = e->GetMethodID(classClass, "getClassLoader", "()Ljava/lang/ClassLoader;");
     if (!e->ExceptionCheck()) loader = e->CallObjectMethod(anchor, getLoader);
     if (!e->ExceptionCheck()) loaderClass = e->FindClass("java/lang/ClassLoader");
     if (!e->ExceptionCheck())
@@ -155,8 +156,8 @@ HostValue JniHost::callStatic(const std::string& cls, const std::string& method,
     if (e == nullptr) return fallback;
     const std::vector<std::string> types = parameterTypes(sig);
     if (types.size() != args.size()) {
-        log(kTag, "%s.%s%s takes %zu arguments, not %zu; not called", cls.c_str(), method.c_str(), sig.c_str(),
-            types.size(), args.size());
+        log(kTag, "%s.%s%s takes %zu arguments, not %zu; not called", cls.c_str(), method.c_str(),
+            sig.c_str(), types.size(), args.size());
         return fallback;
     }
     // One local frame per call: the class, the strings and the result go with it.
@@ -167,7 +168,8 @@ HostValue JniHost::callStatic(const std::string& cls, const std::string& method,
     HostValue result = fallback;
     jclass c = findClass(e, cls);
     jmethodID m = c ? e->GetStaticMethodID(c, method.c_str(), sig.c_str()) : nullptr;
-    if (c != nullptr && clearException(e, "host method " + cls + "." + method + sig + " not found")) m = nullptr;
+    if (c != nullptr && clearException(e, "host method " + cls + "." + method + sig + " not found"))
+        m = nullptr;
     std::vector<jvalue> values(args.size());
     bool ready = m != nullptr;
     for (size_t i = 0; ready && i < args.size(); ++i) {
@@ -203,7 +205,8 @@ HostValue JniHost::callStatic(const std::string& cls, const std::string& method,
             auto* s = static_cast<jstring>(e->CallStaticObjectMethodA(c, m, v));
             if (!e->ExceptionCheck()) result = s ? toUtf8(e, s) : std::string();
         } else {
-            log(kTag, "%s.%s%s: return type not supported; not called", cls.c_str(), method.c_str(), sig.c_str());
+            log(kTag, "%s.%s%s: return type not supported; not called", cls.c_str(), method.c_str(),
+                sig.c_str());
         }
         // A host method that throws gives the default, as a skipped call does.
         if (clearException(e, "host method " + cls + "." + method + sig + " threw")) result = fallback;
@@ -229,7 +232,8 @@ jstring JniHost::newString(JNIEnv* e, const std::string& utf8) {
         static constexpr uint32_t kMin[] = {0, 0, 0x80, 0x800, 0x10000};
         // A broken or cut sequence, an over-long form, a surrogate or a value past U+10FFFF is
         // one replacement character.
-        if (len == 0 || got < len || cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+        if (len == 0 || got < len || cp < kMin[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            cp = 0xFFFD;
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));

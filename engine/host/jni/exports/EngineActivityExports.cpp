@@ -8,7 +8,9 @@
 #include "engine/host/jni/JniHost.h"
 
 namespace {
-std::string text(JNIEnv* env, jstring s) { return s ? engine::JniHost::toUtf8(env, s) : std::string(); }
+std::string text(JNIEnv* env, jstring s) {
+    return s ? engine::JniHost::toUtf8(env, s) : std::string();
+}
 }  // namespace
 
 extern "C" {
@@ -18,10 +20,11 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     return JNI_VERSION_1_6;
 }
 
-JNIEXPORT jboolean JNICALL Java_pelko_engine_EngineActivity_nativeStart(JNIEnv* env, jclass cls, jstring assets,
-                                                                       jstring writable, jint width, jint height) {
-    return engine::ActivityDriver::getInstance()->start(env, cls, text(env, assets), text(env, writable), width,
-                                                        height)
+JNIEXPORT jboolean JNICALL Java_pelko_engine_EngineActivity_nativeStart(JNIEnv* env, jclass cls,
+                                                                        jstring assets, jstring writable,
+                                                                        jint width, jint height) {
+    return engine::ActivityDriver::getInstance()->start(env, cls, text(env, assets), text(env, writable),
+                                                        width, height)
                ? JNI_TRUE
                : JNI_FALSE;
 }
@@ -30,8 +33,8 @@ JNIEXPORT jboolean JNICALL Java_pelko_engine_EngineActivity_nativeFrame(JNIEnv*,
     return engine::ActivityDriver::getInstance()->frame() ? JNI_TRUE : JNI_FALSE;
 }
 
-JNIEXPORT void JNICALL Java_pelko_engine_EngineActivity_nativeTouch(JNIEnv*, jclass, jint phase, jint id, jfloat x,
-                                                                   jfloat y) {
+JNIEXPORT void JNICALL Java_pelko_engine_EngineActivity_nativeTouch(JNIEnv*, jclass, jint phase, jint id,
+                                                                    jfloat x, jfloat y) {
     engine::ActivityDriver::getInstance()->touch(phase, id, x, y);
 }
 
