@@ -32,7 +32,8 @@ constexpr int kCloseWeight = 3;
 
 const engine::Color4B kInk{255, 255, 255, 255};
 
-engine::LayerColor* block(engine::Node* parent, float x, float y, float w, float h, engine::Color4B c, float z = kZ) {
+engine::LayerColor* block(engine::Node* parent, float x, float y, float w, float h, engine::Color4B c,
+                          float z = kZ) {
     engine::LayerColor* b = engine::LayerColor::create(c, w, h);
     b->setPosition(x, y);
     b->setGlobalZOrder(z);
@@ -127,9 +128,12 @@ DesktopAds::DesktopAds(engine::InProcessHost& host) : overlay_(std::make_unique<
     listener_->retain();
     listener_->setSwallowTouches(true);
     // While the interstitial is up it takes every touch; a click (press and release) closes it.
-    listener_->onTouchBegan = [this](engine::Touch*, engine::Event*) { return overlay_->interstitial->isVisible(); };
+    listener_->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+        return overlay_->interstitial->isVisible();
+    };
     listener_->onTouchEnded = [this](engine::Touch*, engine::Event*) { closeInterstitial(); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener_, -1000);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener_,
+                                                                                             -1000);
 }
 
 DesktopAds::~DesktopAds() {
@@ -141,7 +145,8 @@ DesktopAds::~DesktopAds() {
 void DesktopAds::defineHost(engine::InProcessHost& host) {
     using Args = std::vector<engine::HostValue>;
     Overlay* o = overlay_.get();
-    auto show = [&host](const char* cls, const char* method, const char* sig, std::function<void(const Args&)> fn) {
+    auto show = [&host](const char* cls, const char* method, const char* sig,
+                        std::function<void(const Args&)> fn) {
         host.define(cls, method, sig, [fn](const Args& args) -> engine::HostValue {
             fn(args);
             return std::monostate{};

@@ -12,15 +12,13 @@ void post(jint adaptor, jint delegate) {
 }
 }  // namespace
 
-extern "C" JNIEXPORT void JNICALL Java_jp_co_vandu_pelko_adaptors_AdAdMobAdaptor_onClosedInterstitial(JNIEnv*, jclass,
-                                                                                                      jint adaptor,
-                                                                                                      jint delegate) {
+extern "C" JNIEXPORT void JNICALL Java_jp_co_vandu_pelko_adaptors_AdAdMobAdaptor_onClosedInterstitial(
+    JNIEnv*, jclass, jint adaptor, jint delegate) {
     post<&lumo::AdCloseCallbacks::onClosedAdMobInterstitial>(adaptor, delegate);
 }
 
-extern "C" JNIEXPORT void JNICALL Java_jp_co_vandu_pelko_adaptors_AdIMobileAdaptor_onClosedInterstitial(JNIEnv*, jclass,
-                                                                                                        jint adaptor,
-                                                                                                        jint delegate) {
+extern "C" JNIEXPORT void JNICALL Java_jp_co_vandu_pelko_adaptors_AdIMobileAdaptor_onClosedInterstitial(
+    JNIEnv*, jclass, jint adaptor, jint delegate) {
     post<&lumo::AdCloseCallbacks::onClosedIMobileInterstitial>(adaptor, delegate);
 }
 

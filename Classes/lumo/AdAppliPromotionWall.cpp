@@ -36,7 +36,8 @@ void AdAppliPromotionWall::dispTrigger(const std::string& triggerId, int x, int 
     engine::log(LUMO_LOG_TAG, "AdAppliPromotionWall::dispTrigger triggerId=%s x=%d y=%d width=%d height=%d",
                 triggerId.c_str(), x, y, width, height);
     const lumo::AdPixels::Rect px = lumo::AdPixels::triggerRect(x, y, width, height);
-    lumo::callAdHost(lumo::AD_APPLIPROMOTION_CLASS, "dispTrigger", "(Ljava/lang/String;Ljava/lang/String;IIII)V",
+    lumo::callAdHost(lumo::AD_APPLIPROMOTION_CLASS, "dispTrigger",
+                     "(Ljava/lang/String;Ljava/lang/String;IIII)V",
                      {mediaId, triggerId, px.x, px.y, px.width, px.height});
     engine::log(LUMO_LOG_TAG, "AdAppliPromotionWall::dispTrigger out");
 }

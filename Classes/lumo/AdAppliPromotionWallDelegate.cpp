@@ -1,6 +1,8 @@
 #include "lumo/AdAppliPromotionWallDelegate.h"
 
-AdAppliPromotionWallDelegate::~AdAppliPromotionWallDelegate() { handles().releaseAll(this); }
+AdAppliPromotionWallDelegate::~AdAppliPromotionWallDelegate() {
+    handles().releaseAll(this);
+}
 
 engine::HandleTable<AdAppliPromotionWallDelegate>& AdAppliPromotionWallDelegate::handles() {
     static auto* table = new engine::HandleTable<AdAppliPromotionWallDelegate>("applipromotion delegate");

@@ -2,7 +2,9 @@
 
 namespace lumo {
 
-AdBaseAdaptor::~AdBaseAdaptor() { handles().releaseAll(this); }
+AdBaseAdaptor::~AdBaseAdaptor() {
+    handles().releaseAll(this);
+}
 
 engine::HandleTable<AdBaseAdaptor>& AdBaseAdaptor::handles() {
     // Never destroyed: a host thread may still ask after static destruction began.

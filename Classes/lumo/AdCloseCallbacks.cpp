@@ -8,7 +8,9 @@
 
 namespace lumo {
 namespace {
-unsigned hex(int handle) { return static_cast<unsigned>(handle); }
+unsigned hex(int handle) {
+    return static_cast<unsigned>(handle);
+}
 
 // A close comes once: both handles are spent. Only the delegate is told; a handle that is
 // unknown or already spent is logged by its table and goes no further.

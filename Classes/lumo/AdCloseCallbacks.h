@@ -11,7 +11,8 @@ public:
     static void onClosedAppliPromotionWall(int adaptorHandle, int delegateHandle);
 };
 
-inline constexpr const char* AD_ADMOB_CLOSED_EXPORT = "Java_jp_co_vandu_pelko_adaptors_AdAdMobAdaptor_onClosedInterstitial";
+inline constexpr const char* AD_ADMOB_CLOSED_EXPORT =
+    "Java_jp_co_vandu_pelko_adaptors_AdAdMobAdaptor_onClosedInterstitial";
 inline constexpr const char* AD_IMOBILE_CLOSED_EXPORT =
     "Java_jp_co_vandu_pelko_adaptors_AdIMobileAdaptor_onClosedInterstitial";
 inline constexpr const char* AD_APPLIPROMOTION_CLOSED_EXPORT =

@@ -9,8 +9,8 @@ using lumo::LUMO_LOG_TAG;
 AdIMobile::AdIMobile(int pub, int media, int spot, bool test)
     : publisherId(pub), mediaId(media), spotId(spot), testMode(test) {
     name = "imobile";
-    engine::log(LUMO_LOG_TAG, "AdIMobile::AdIMobile pubId=%d mediaId=%d spotId=%d testMode=%s", publisherId, mediaId,
-                spotId, text(testMode));
+    engine::log(LUMO_LOG_TAG, "AdIMobile::AdIMobile pubId=%d mediaId=%d spotId=%d testMode=%s", publisherId,
+                mediaId, spotId, text(testMode));
 }
 
 void AdIMobile::callHost(const char* logClass, const char* operation, const char* method) {

@@ -11,7 +11,8 @@ AdIMobileIconMulti::AdIMobileIconMulti(int pub, int media, int spot, bool test, 
     : AdIMobile(pub, media, spot, test), y(posY), iconCount(count) {
     name = "imobile(icon multi)";
     engine::log(LUMO_LOG_TAG,
-                "AdIMobileIconMulti::AdIMobileIconMulti pubId=%d mediaId=%d spotId=%d testMode=%s posy=%d icon_count=%d",
+                "AdIMobileIconMulti::AdIMobileIconMulti pubId=%d mediaId=%d spotId=%d testMode=%s posy=%d "
+                "icon_count=%d",
                 publisherId, mediaId, spotId, text(testMode), y, iconCount);
 }
 
@@ -23,5 +24,9 @@ void AdIMobileIconMulti::prepare() {
     engine::log(LUMO_LOG_TAG, "AdIMobileIconMulti::prepare out");
 }
 
-void AdIMobileIconMulti::show() { callHost("AdIMobileIconMulti", "show", "showAdIMobileIconMulti"); }
-void AdIMobileIconMulti::hide() { callHost("AdIMobileIconMulti", "hide", "hideAdIMobileIconMulti"); }
+void AdIMobileIconMulti::show() {
+    callHost("AdIMobileIconMulti", "show", "showAdIMobileIconMulti");
+}
+void AdIMobileIconMulti::hide() {
+    callHost("AdIMobileIconMulti", "hide", "hideAdIMobileIconMulti");
+}

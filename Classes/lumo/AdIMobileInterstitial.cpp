@@ -23,6 +23,7 @@ void AdIMobileInterstitial::prepare() {
 
 void AdIMobileInterstitial::show() {
     engine::log(LUMO_LOG_TAG, "AdIMobileInterstitial::show in");
-    lumo::showInterstitialOnHost(lumo::AD_IMOBILE_CLASS, "showAdIMobileInterstitial", "(III)V", {spotId}, this);
+    lumo::showInterstitialOnHost(lumo::AD_IMOBILE_CLASS, "showAdIMobileInterstitial", "(III)V", {spotId},
+                                 this);
     engine::log(LUMO_LOG_TAG, "AdIMobileInterstitial::show out");
 }

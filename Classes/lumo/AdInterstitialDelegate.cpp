@@ -1,6 +1,8 @@
 #include "lumo/AdInterstitialDelegate.h"
 
-AdInterstitialDelegate::~AdInterstitialDelegate() { handles().releaseAll(this); }
+AdInterstitialDelegate::~AdInterstitialDelegate() {
+    handles().releaseAll(this);
+}
 
 engine::HandleTable<AdInterstitialDelegate>& AdInterstitialDelegate::handles() {
     static auto* table = new engine::HandleTable<AdInterstitialDelegate>("interstitial delegate");

@@ -5,8 +5,8 @@
 
 namespace lumo {
 
-void showInterstitialOnHost(const char* cls, const char* method, const char* sig, std::vector<engine::HostValue> args,
-                            AdBaseIntestitialAdaptor* self) {
+void showInterstitialOnHost(const char* cls, const char* method, const char* sig,
+                            std::vector<engine::HostValue> args, AdBaseIntestitialAdaptor* self) {
     engine::HostBridge* host = engine::HostBridge::get();
     if (!host->lookupStatic(cls, method, sig)) return;
     const int adaptor = AdBaseAdaptor::handles().add(self);

@@ -9,5 +9,9 @@ AdNend::AdNend(const std::string& key, const std::string& spot) : apiKey(key), s
     engine::log(LUMO_LOG_TAG, "AdNend::AdNend apiKey=%s spotId=%s", apiKey.c_str(), spotId.c_str());
 }
 
-void AdNend::show() { engine::log(LUMO_LOG_TAG, "AdNend::show"); }
-void AdNend::hide() { engine::log(LUMO_LOG_TAG, "AdNend::hide"); }
+void AdNend::show() {
+    engine::log(LUMO_LOG_TAG, "AdNend::show");
+}
+void AdNend::hide() {
+    engine::log(LUMO_LOG_TAG, "AdNend::hide");
+}

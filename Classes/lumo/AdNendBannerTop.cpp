@@ -5,7 +5,10 @@
 
 AdNendBannerTop::AdNendBannerTop(const std::string& key, const std::string& spot) : AdNend(key, spot) {
     name = "nend(top)";
-    engine::log(lumo::LUMO_LOG_TAG, "AdNendBannerTop::AdNendBannerTop apiKey=%s spotId=%s", apiKey.c_str(), spotId.c_str());
+    engine::log(lumo::LUMO_LOG_TAG, "AdNendBannerTop::AdNendBannerTop apiKey=%s spotId=%s", apiKey.c_str(),
+                spotId.c_str());
 }
 
-void AdNendBannerTop::prepare() { engine::log(lumo::LUMO_LOG_TAG, "AdNendBannerTop::prepare"); }
+void AdNendBannerTop::prepare() {
+    engine::log(lumo::LUMO_LOG_TAG, "AdNendBannerTop::prepare");
+}

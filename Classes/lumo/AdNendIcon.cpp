@@ -10,9 +10,15 @@ AdNendIcon::AdNendIcon(const std::string& key, const std::string& spot) : apiKey
     engine::log(LUMO_LOG_TAG, "AdNendIcon::AdNendIcon apiKey=%s spotId=%s", apiKey.c_str(), spotId.c_str());
 }
 
-void AdNendIcon::prepare() { engine::log(LUMO_LOG_TAG, "AdNendIcon::prepare"); }
-void AdNendIcon::show() { engine::log(LUMO_LOG_TAG, "AdNendIcon::show"); }
-void AdNendIcon::hide() { engine::log(LUMO_LOG_TAG, "AdNendIcon::hide"); }
+void AdNendIcon::prepare() {
+    engine::log(LUMO_LOG_TAG, "AdNendIcon::prepare");
+}
+void AdNendIcon::show() {
+    engine::log(LUMO_LOG_TAG, "AdNendIcon::show");
+}
+void AdNendIcon::hide() {
+    engine::log(LUMO_LOG_TAG, "AdNendIcon::hide");
+}
 
 void AdNendIcon::addIconPos(engine::Vec2 point) {
     engine::log(LUMO_LOG_TAG, "AdNendIcon::addIconPos x=%f y=%f", point.x, point.y);

@@ -4,7 +4,9 @@
 
 namespace lumo {
 namespace {
-engine::Size windowSize() { return engine::Director::getInstance()->getVisibleSize(); }
+engine::Size windowSize() {
+    return engine::Director::getInstance()->getVisibleSize();
+}
 
 engine::Size frameSize() {
     engine::Director* d = engine::Director::getInstance();
@@ -12,7 +14,8 @@ engine::Size frameSize() {
 }
 }  // namespace
 
-AdPixels::Rect AdPixels::triggerRect(int x, int y, int width, int height, engine::Size window, engine::Size frame) {
+AdPixels::Rect AdPixels::triggerRect(int x, int y, int width, int height, engine::Size window,
+                                     engine::Size frame) {
     const double s = static_cast<double>(frame.width) / window.width;
     const double band = (frame.height - window.height * s) / 2;
     return Rect{static_cast<int>(x * s), static_cast<int>((window.height - y) * s + band),
@@ -28,6 +31,8 @@ float AdPixels::iconRowY(float y, engine::Size window, engine::Size frame) {
     return frame.height - frame.height * r;
 }
 
-float AdPixels::iconRowY(float y) { return iconRowY(y, windowSize(), frameSize()); }
+float AdPixels::iconRowY(float y) {
+    return iconRowY(y, windowSize(), frameSize());
+}
 
 }  // namespace lumo

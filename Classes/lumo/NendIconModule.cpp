@@ -9,7 +9,9 @@ void NendIconModule::createNADIconView(float x, float y) {
     lumo::callAdHost(lumo::AD_NEND_ICON_CLASS, "createIconView", "(FF)V", {x, y});
 }
 
-void NendIconModule::createNADIconViewSingle(float x, float y) { createNADIconView(x, y); }
+void NendIconModule::createNADIconViewSingle(float x, float y) {
+    createNADIconView(x, y);
+}
 
 void NendIconModule::createNADIconViewMulti(float posY, int count) {
     engine::log(lumo::LUMO_LOG_TAG, "NendIconModule::createNADIconViewMulti posy=%f", posY);

@@ -40,7 +40,9 @@ const std::string kWall = "jp/co/vandu/pelko/adaptors/AdAppliPromotionWallAdapto
 const std::string kAdcrops = "jp/co/vandu/pelko/adaptors/AdAdcropsAdaptor.";
 const std::string kNendIcon = "net/nend/NendModule/NendIconModule.";
 
-void RunMainThreadQueue() { engine::Director::getInstance()->getScheduler()->runMainThreadQueue(); }
+void RunMainThreadQueue() {
+    engine::Director::getInstance()->getScheduler()->runMainThreadQueue();
+}
 
 class Closes : public AdInterstitialDelegate, public AdAppliPromotionWallDelegate {
 public:
@@ -112,35 +114,47 @@ TEST_F(JniAdTest, EveryAdaptorOperationReachesItsHostMethodWithItsArguments) {
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {"admob 0 prepare", [&] { admobTop.prepare(); },
+        {"admob 0 prepare",
+         [&] { admobTop.prepare(); },
          {kAdMob + "prepareAdMobBannerTop(Ljava/lang/String;)V [top-unit]"}},
         {"admob 0 show", [&] { admobTop.show(); }, {kAdMob + "showTop()V []"}},
         {"admob 0 hide", [&] { admobTop.hide(); }, {kAdMob + "hideTop()V []"}},
-        {"admob 1 prepare", [&] { admobBottom.prepare(); },
+        {"admob 1 prepare",
+         [&] { admobBottom.prepare(); },
          {kAdMob + "prepareAdMobBannerBottom(Ljava/lang/String;)V [bottom-unit]"}},
         {"admob 1 show", [&] { admobBottom.show(); }, {kAdMob + "showBottom()V []"}},
         {"admob 1 hide", [&] { admobBottom.hide(); }, {kAdMob + "hideBottom()V []"}},
         {"admob 7 show", [&] { admobOther.show(); }, {kAdMob + "showBottom()V []"}},
-        {"admob interstitial prepare", [&] { admobFull.prepare(); },
+        {"admob interstitial prepare",
+         [&] { admobFull.prepare(); },
          {kAdMob + "prepareInterstitial(Ljava/lang/String;)V [full-unit]"}},
         {"admob interstitial show", [&] { admobFull.show(); }, {kAdMob + "showInterstitial(II)V [*"}},
         {"admob interstitial hide", [&] { admobFull.hide(); }, {}},
-        {"imobile top", [&] { imTop.prepare(), imTop.show(), imTop.hide(); },
-         {kIMobile + "prepareAdIMobileBannerTop(III)V [11, 22, 33]", kIMobile + "showAdIMobileBannerTop(III)V [11, 22, 33]",
+        {"imobile top",
+         [&] { imTop.prepare(), imTop.show(), imTop.hide(); },
+         {kIMobile + "prepareAdIMobileBannerTop(III)V [11, 22, 33]",
+          kIMobile + "showAdIMobileBannerTop(III)V [11, 22, 33]",
           kIMobile + "hideAdIMobileBannerTop(III)V [11, 22, 33]"}},
-        {"imobile bottom", [&] { imBottom.prepare(), imBottom.show(), imBottom.hide(); },
+        {"imobile bottom",
+         [&] { imBottom.prepare(), imBottom.show(), imBottom.hide(); },
          {kIMobile + "prepareAdIMobileBannerBottom(III)V [11, 22, 33]",
           kIMobile + "showAdIMobileBannerBottom(III)V [11, 22, 33]",
           kIMobile + "hideAdIMobileBannerBottom(III)V [11, 22, 33]"}},
         // 284 of 1136 design units up is three quarters of 1920 pixels down.
-        {"imobile icons", [&] { imIcons.prepare(), imIcons.show(), imIcons.hide(); },
+        {"imobile icons",
+         [&] { imIcons.prepare(), imIcons.show(), imIcons.hide(); },
          {kIMobile + "prepareAdIMobileIconMulti(IIIII)V [11, 22, 33, 1440, 4]",
-          kIMobile + "showAdIMobileIconMulti(III)V [11, 22, 33]", kIMobile + "hideAdIMobileIconMulti(III)V [11, 22, 33]"}},
-        {"imobile interstitial prepare", [&] { imFull.prepare(); },
+          kIMobile + "showAdIMobileIconMulti(III)V [11, 22, 33]",
+          kIMobile + "hideAdIMobileIconMulti(III)V [11, 22, 33]"}},
+        {"imobile interstitial prepare",
+         [&] { imFull.prepare(); },
          {kIMobile + "prepareAdIMobileInterstitial(III)V [11, 22, 33]"}},
-        {"imobile interstitial show", [&] { imFull.show(); }, {kIMobile + "showAdIMobileInterstitial(III)V [33, *"}},
+        {"imobile interstitial show",
+         [&] { imFull.show(); },
+         {kIMobile + "showAdIMobileInterstitial(III)V [33, *"}},
         {"imobile interstitial hide", [&] { imFull.hide(); }, {}},
-        {"imobile pause and resume", [] { AdImobileCommon::pause(), AdImobileCommon::resume(); },
+        {"imobile pause and resume",
+         [] { AdImobileCommon::pause(), AdImobileCommon::resume(); },
          {kIMobile + "pause()V []", kIMobile + "resume()V []"}},
         {"nend only logs",
          [&] {
@@ -149,15 +163,24 @@ TEST_F(JniAdTest, EveryAdaptorOperationReachesItsHostMethodWithItsArguments) {
              nendFull.prepare(), nendFull.show(), nendFull.hide();
          },
          {}},
-        {"nend icon module", [] { NendIconModule::createNADIconViewSingle(1.5f, 2.5f), NendIconModule::createNADIconViewMulti(284, 3); },
-         {kNendIcon + "createIconView(FF)V [1.5, 2.5]", kNendIcon + "createNADIconViewMulti(FI)V [1440.0, 3]"}},
+        {"nend icon module",
+         [] {
+             NendIconModule::createNADIconViewSingle(1.5f, 2.5f),
+                 NendIconModule::createNADIconViewMulti(284, 3);
+         },
+         {kNendIcon + "createIconView(FF)V [1.5, 2.5]",
+          kNendIcon + "createNADIconViewMulti(FI)V [1440.0, 3]"}},
         {"adcrops", [&] { adcrops.prepare(), adcrops.show(), adcrops.hide(); }, {kAdcrops + "show()V []"}},
-        {"adcrops task", [] { AdAdcropsTaskControll::startTask(), AdAdcropsTaskControll::stopTask(); },
+        {"adcrops task",
+         [] { AdAdcropsTaskControll::startTask(), AdAdcropsTaskControll::stopTask(); },
          {kAdcrops + "startTask()V []", kAdcrops + "stopTask()V []"}},
-        {"applipromotion wall", [&] { wall.prepare(), wall.show(), wall.hide(); },
+        {"applipromotion wall",
+         [&] { wall.prepare(), wall.show(), wall.hide(); },
          {kWall + "prepare(Ljava/lang/String;)V [MEDIA]", kWall + "disp(Ljava/lang/String;II)V [MEDIA, *"}},
         {"applipromotion trigger",
-         [&] { wall.dispTrigger("TRIG", 460, 750, 128, 128), wall.showTrigger("TRIG"), wall.hideTrigger("TRIG"); },
+         [&] {
+             wall.dispTrigger("TRIG", 460, 750, 128, 128), wall.showTrigger("TRIG"), wall.hideTrigger("TRIG");
+         },
          {kWall + "dispTrigger(Ljava/lang/String;Ljava/lang/String;IIII)V [MEDIA, TRIG, 776, 652, 216, 216]",
           kWall + "showTrigger(Ljava/lang/String;Ljava/lang/String;)V [MEDIA, TRIG]",
           kWall + "hideTrigger(Ljava/lang/String;Ljava/lang/String;)V [MEDIA, TRIG]"}},
@@ -181,7 +204,8 @@ TEST_F(JniAdTest, EveryAdaptorOperationReachesItsHostMethodWithItsArguments) {
     EXPECT_TRUE(log_.has("AdNendIconSingle::prepare"));
     EXPECT_TRUE(log_.has("AdNend::hide"));
     EXPECT_TRUE(log_.has("NendIconModule::createNADIconViewMulti posy=284.000000"));
-    EXPECT_TRUE(log_.has("AdAppliPromotionWall::dispTrigger triggerId=TRIG x=460 y=750 width=128 height=128"));
+    EXPECT_TRUE(
+        log_.has("AdAppliPromotionWall::dispTrigger triggerId=TRIG x=460 y=750 width=128 height=128"));
     EXPECT_TRUE(log_.has("AdAppliPromotionWall::hideTrigger out"));
 }
 
@@ -209,7 +233,8 @@ TEST_F(JniAdTest, EachAdaptorHasItsNameAndLogsItsArguments) {
              "AdIMobile::AdIMobile pubId=1 mediaId=2 spotId=3 testMode=true",
              "AdIMobileBannerTop::AdIMobileBannerTop pubId=1 mediaId=2 spotId=3 testMode=true",
              "AdIMobileBannerBottom::AdIMobileBannerBottom pubId=1 mediaId=2 spotId=3 testMode=false",
-             "AdIMobileIconMulti::AdIMobileIconMulti pubId=1 mediaId=2 spotId=3 testMode=false posy=100 icon_count=5",
+             "AdIMobileIconMulti::AdIMobileIconMulti pubId=1 mediaId=2 spotId=3 testMode=false posy=100 "
+             "icon_count=5",
              "AdIMobileInterstitial::AdIMobileInterstitial pubId=1 mediaId=2 spotId=3",
              "AdNend::AdNend apiKey=k spotId=s",
              "AdNendBannerTop::AdNendBannerTop apiKey=k spotId=s",
@@ -253,9 +278,10 @@ TEST_F(JniAdTest, AnInterstitialClosedFromAJavaThreadReachesItsDelegateOnTheMain
     }
     const auto [self, delegate] = LastTwoInts(shown[0]);
     char line[200];
-    std::snprintf(line, sizeof line,
-                  "Java_jp_co_vandu_pelko_adaptors_AdAdMobAdaptor_onClosedInterstitial in self=0x%08x delegate=0x%08x",
-                  static_cast<unsigned>(self), static_cast<unsigned>(delegate));
+    std::snprintf(
+        line, sizeof line,
+        "Java_jp_co_vandu_pelko_adaptors_AdAdMobAdaptor_onClosedInterstitial in self=0x%08x delegate=0x%08x",
+        static_cast<unsigned>(self), static_cast<unsigned>(delegate));
     EXPECT_TRUE(log_.has(line)) << line;
 }
 
@@ -273,11 +299,12 @@ TEST_F(JniAdTest, TheManagersTriggerIconIsPlacedInPixelsOfTheFrame) {
         engine::Director::getInstance()->getOpenGLView()->setFrameSize(c.width, c.height);
         AdManager::GetInstance()->HideApplipromotion();
         AdManager::GetInstance()->ShowApplipromotion();
-        EXPECT_EQ(jvmtest::takeRecord(),
-                  (std::vector<std::string>{
-                      kWall + "dispTrigger(Ljava/lang/String;Ljava/lang/String;IIII)V [" + media + ", " + trigger +
-                          ", " + c.rect + "]",
-                      kWall + "showTrigger(Ljava/lang/String;Ljava/lang/String;)V [" + media + ", " + trigger + "]"}));
+        EXPECT_EQ(
+            jvmtest::takeRecord(),
+            (std::vector<std::string>{kWall + "dispTrigger(Ljava/lang/String;Ljava/lang/String;IIII)V [" +
+                                          media + ", " + trigger + ", " + c.rect + "]",
+                                      kWall + "showTrigger(Ljava/lang/String;Ljava/lang/String;)V [" + media +
+                                          ", " + trigger + "]"}));
     }
 }
 

@@ -21,7 +21,9 @@ using lumotest::HostScope;
 using lumotest::LogCapture;
 using lumotest::RecordingHost;
 
-void RunMainThreadQueue() { engine::Director::getInstance()->getScheduler()->runMainThreadQueue(); }
+void RunMainThreadQueue() {
+    engine::Director::getInstance()->getScheduler()->runMainThreadQueue();
+}
 
 std::string Hex(int h) {
     char buf[16];
@@ -40,7 +42,9 @@ public:
     int count = 0;
 };
 
-int IntArg(const HostCall& c, size_t i) { return std::get<int>(c.args.at(i)); }
+int IntArg(const HostCall& c, size_t i) {
+    return std::get<int>(c.args.at(i));
+}
 
 class AdCloseTest : public ::testing::Test {
 protected:
@@ -74,7 +78,8 @@ TEST_F(AdCloseTest, ClosesFromHostThreadsReachTheirDelegatesOnceOnTheMainThread)
     EXPECT_EQ(IntArg(calls[1], 0), 3);
     const int imobileSelf = IntArg(calls[1], 1), imobileDelegate = IntArg(calls[1], 2);
     const int wallSelf = IntArg(calls[2], 1), wallDelegate = IntArg(calls[2], 2);
-    for (int h : {admobSelf, admobDelegate, imobileSelf, imobileDelegate, wallSelf, wallDelegate}) EXPECT_NE(h, 0);
+    for (int h : {admobSelf, admobDelegate, imobileSelf, imobileDelegate, wallSelf, wallDelegate})
+        EXPECT_NE(h, 0);
 
     std::atomic<int> ready{0};
     auto closeTwice = [&ready](void (*fn)(JNIEnv*, jclass, jint, jint), int self, int delegate) {
@@ -85,13 +90,13 @@ TEST_F(AdCloseTest, ClosesFromHostThreadsReachTheirDelegatesOnceOnTheMainThread)
             fn(nullptr, nullptr, self, delegate);
         });
     };
-    std::thread a = closeTwice(&Java_jp_co_vandu_pelko_adaptors_AdAdMobAdaptor_onClosedInterstitial, admobSelf,
-                               admobDelegate);
-    std::thread b = closeTwice(&Java_jp_co_vandu_pelko_adaptors_AdIMobileAdaptor_onClosedInterstitial, imobileSelf,
-                               imobileDelegate);
+    std::thread a = closeTwice(&Java_jp_co_vandu_pelko_adaptors_AdAdMobAdaptor_onClosedInterstitial,
+                               admobSelf, admobDelegate);
+    std::thread b = closeTwice(&Java_jp_co_vandu_pelko_adaptors_AdIMobileAdaptor_onClosedInterstitial,
+                               imobileSelf, imobileDelegate);
     std::thread c = closeTwice(
-        &Java_jp_co_vandu_lumobase_adaptors_AdAppliPromotionWallAdaptor_onClosedAdAppliPromotionWall, wallSelf,
-        wallDelegate);
+        &Java_jp_co_vandu_lumobase_adaptors_AdAppliPromotionWallAdaptor_onClosedAdAppliPromotionWall,
+        wallSelf, wallDelegate);
     a.join();
     b.join();
     c.join();
@@ -104,7 +109,8 @@ TEST_F(AdCloseTest, ClosesFromHostThreadsReachTheirDelegatesOnceOnTheMainThread)
     EXPECT_TRUE(log_.has(std::string(lumo::AD_ADMOB_CLOSED_EXPORT) + " in self=" + Hex(admobSelf) +
                          " delegate=" + Hex(admobDelegate)));
     EXPECT_TRUE(log_.has(std::string(lumo::AD_APPLIPROMOTION_CLOSED_EXPORT) + " out"));
-    EXPECT_TRUE(log_.has("unknown or released interstitial delegate handle " + Hex(imobileDelegate) + " ignored"));
+    EXPECT_TRUE(
+        log_.has("unknown or released interstitial delegate handle " + Hex(imobileDelegate) + " ignored"));
     EXPECT_TRUE(log_.has("unknown or released ad adaptor handle " + Hex(wallSelf) + " ignored"));
 }
 
@@ -113,8 +119,10 @@ TEST_F(AdCloseTest, ADelegateOfZeroOnlyLogsAndAnUnknownHandleIsIgnored) {
     admob.show();
     const HostCall shown = host_.calls().at(0);
     EXPECT_EQ(IntArg(shown, 1), 0);
-    Java_jp_co_vandu_pelko_adaptors_AdAdMobAdaptor_onClosedInterstitial(nullptr, nullptr, IntArg(shown, 0), 0);
-    Java_jp_co_vandu_pelko_adaptors_AdIMobileAdaptor_onClosedInterstitial(nullptr, nullptr, 0x7ffffff0, 0x7ffffff1);
+    Java_jp_co_vandu_pelko_adaptors_AdAdMobAdaptor_onClosedInterstitial(nullptr, nullptr, IntArg(shown, 0),
+                                                                        0);
+    Java_jp_co_vandu_pelko_adaptors_AdIMobileAdaptor_onClosedInterstitial(nullptr, nullptr, 0x7ffffff0,
+                                                                          0x7ffffff1);
     RunMainThreadQueue();
     EXPECT_TRUE(log_.has(std::string(lumo::AD_ADMOB_CLOSED_EXPORT) + " in self=" + Hex(IntArg(shown, 0)) +
                          " delegate=0x00000000"));
@@ -136,7 +144,8 @@ TEST_F(AdCloseTest, ACloseAfterTheDelegateIsGoneFindsNothing) {
     Java_jp_co_vandu_pelko_adaptors_AdIMobileAdaptor_onClosedInterstitial(
         nullptr, nullptr, IntArg(host_.calls().at(0), 1), delegateHandle);
     RunMainThreadQueue();
-    EXPECT_TRUE(log_.has("unknown or released interstitial delegate handle " + Hex(delegateHandle) + " ignored"));
+    EXPECT_TRUE(
+        log_.has("unknown or released interstitial delegate handle " + Hex(delegateHandle) + " ignored"));
 }
 
 // Without the host's method no close will come: no handle is kept waiting for one.

@@ -31,10 +31,14 @@ private:
     int* destroyed_;
 };
 
-engine::SettingsStore* Store() { return engine::SettingsStore::getInstance(); }
+engine::SettingsStore* Store() {
+    return engine::SettingsStore::getInstance();
+}
 
 // Drops the store's memory so the next read comes from the file, as a new launch would.
-void Relaunch() { engine::SettingsStore::destroyInstance(); }
+void Relaunch() {
+    engine::SettingsStore::destroyInstance();
+}
 
 class AdControllerTest : public ::testing::Test {
 protected:

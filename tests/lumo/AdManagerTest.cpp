@@ -85,7 +85,8 @@ TEST(AdManagerTest, AForcedShowOpensAndLeavesTheCounterAlone) {
 class AppliPromotionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        host_.answer(lumo::AD_APPLIPROMOTION_CLASS, "dispTrigger", "(Ljava/lang/String;Ljava/lang/String;IIII)V");
+        host_.answer(lumo::AD_APPLIPROMOTION_CLASS, "dispTrigger",
+                     "(Ljava/lang/String;Ljava/lang/String;IIII)V");
         host_.answer(lumo::AD_APPLIPROMOTION_CLASS, "showTrigger", "(Ljava/lang/String;Ljava/lang/String;)V");
         AdManager::GetInstance()->appliPromotionCount = 0;
     }
@@ -110,7 +111,8 @@ TEST_F(AppliPromotionTest, TheIconIsPlacedOnceUntilItIsHidden) {
     EXPECT_EQ(host_.calls().size(), 2u);
     m->HideApplipromotion();
     m->ShowApplipromotion();
-    EXPECT_EQ(methods(), (std::vector<std::string>{"dispTrigger", "showTrigger", "dispTrigger", "showTrigger"}));
+    EXPECT_EQ(methods(),
+              (std::vector<std::string>{"dispTrigger", "showTrigger", "dispTrigger", "showTrigger"}));
     const lumotest::HostCall c = host_.calls().at(2);
     EXPECT_EQ(std::get<std::string>(c.args.at(0)), AdManager::appliPromotionMediaId);
     EXPECT_EQ(std::get<std::string>(c.args.at(1)), AdManager::appliPromotionTriggerId);

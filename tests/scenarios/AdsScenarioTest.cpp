@@ -9,8 +9,9 @@
 namespace {
 
 // Through the four tutorial pages to the house.
-const std::string kTutorial = "tap 320 700\nwait 0.3\ntap 320 700\nwait 0.3\ntap 320 700\nwait 0.3\n"
-                              "tap 320 700\nwait 0.3\nwait 1\n";
+const std::string kTutorial =
+    "tap 320 700\nwait 0.3\ntap 320 700\nwait 0.3\ntap 320 700\nwait 0.3\n"
+    "tap 320 700\nwait 0.3\nwait 1\n";
 // Opens the food window from the menu bar and closes it with the back button.
 const std::string kFoodWindowOpenClose = "tap 320 181\nwait 0.5\ntap 80 278\nwait 0.5\n";
 
@@ -42,7 +43,8 @@ TEST(AdsScenario, WindowClosesOpenTheGateAndAClickClosesTheInterstitial) {
     const size_t open = Find(log, "gate open");
     ASSERT_EQ(Count(log, "gate open"), 1u) << log;
     EXPECT_LT(Find(log, "AdAdMobInterstitial::show in"), open);
-    const size_t closed = Find(log, "Java_jp_co_vandu_pelko_adaptors_AdAdMobAdaptor_onClosedInterstitial in self=", open);
+    const size_t closed =
+        Find(log, "Java_jp_co_vandu_pelko_adaptors_AdAdMobAdaptor_onClosedInterstitial in self=", open);
     EXPECT_LT(closed, Find(log, "ads: the interstitial was closed", closed));
     // The close that opened the gate, counted from 1 (its line reads "a window closed; gate open").
     const size_t k = Count(log.substr(0, open), "ads: a window closed");
@@ -59,7 +61,8 @@ TEST(AdsScenario, WindowClosesOpenTheGateAndAClickClosesTheInterstitial) {
 
 TEST(AdsScenario, TheBannerRotatesFromLaunchToLaunchAndIsOffByDefault) {
     TempDir data;
-    const char* expected[] = {"", "AdController::next() pos=1 name=AdMob", "AdController::next() pos=0 name=AdMob"};
+    const char* expected[] = {"", "AdController::next() pos=1 name=AdMob",
+                              "AdController::next() pos=0 name=AdMob"};
     for (const char* line : expected) {
         Scenario s;
         s.args = {"--ads"};
