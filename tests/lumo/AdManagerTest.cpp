@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/store/SettingsStore.h"
 #include "lumo/AdHostCall.h"
 #include "lumo/AdManager.h"
+#include "state/CRandom.h"
 #include "tests/lumo/LumoTestSupport.h"
 
 namespace {
@@ -80,6 +82,43 @@ TEST(AdManagerTest, AForcedShowOpensAndLeavesTheCounterAlone) {
     EXPECT_EQ(ad.shows, 3);
     m->SetInterstitial(nullptr);
     EXPECT_TRUE(m->ShowInterstitial(1, true));
+}
+
+// Records the ranges the game's generator is asked for, and lets every draw through.
+class DrawLog : public CRandom::Replay {
+public:
+    bool NextInt(int a, int b, int&) override {
+        ints.push_back({a, b});
+        return false;
+    }
+    bool NextFloat(float, float, float&) override {
+        ++floats;
+        return false;
+    }
+    std::vector<std::pair<int, int>> ints;
+    int floats = 0;
+};
+
+// An open gate draws one number in 0 … 100 for the language type 0 and nothing for the others;
+// a shut gate draws nothing. (Replays depend on the game's draws matching.)
+TEST(AdManagerTest, AnOpenGateDrawsOnceForLanguageTypeZero) {
+    AdManager* m = AdManager::GetInstance();
+    DrawLog draws;
+    CRandom::SetReplay(&draws);
+    for (int type : {0, 1, 3}) {
+        SCOPED_TRACE(type);
+        engine::SettingsStore::getInstance()->setIntegerForKey("LocalizeType", type);
+        draws.ints.clear();
+        m->interstitialCount = 0;
+        EXPECT_FALSE(m->ShowInterstitial(1, false));
+        EXPECT_TRUE(draws.ints.empty());
+        EXPECT_TRUE(m->ShowInterstitial(10, false));
+        EXPECT_EQ(draws.ints, (type == 0 ? std::vector<std::pair<int, int>>{{0, 100}}
+                                         : std::vector<std::pair<int, int>>{}));
+    }
+    EXPECT_EQ(draws.floats, 0);
+    CRandom::SetReplay(nullptr);
+    engine::SettingsStore::getInstance()->setIntegerForKey("LocalizeType", 0);
 }
 
 class AppliPromotionTest : public ::testing::Test {
