@@ -13,6 +13,7 @@
 
 #include <unistd.h>
 
+#include "desktop/DesktopAds.h"
 #include "desktop/DesktopHost.h"
 #include "desktop/DesktopNotifications.h"
 #include "desktop/DesktopPush.h"
@@ -104,6 +105,8 @@ bool parseArguments(const std::vector<std::string>& args, HarnessOptions& out, s
             out.version = true;
         } else if (a == "--no-save") {
             out.noSave = true;
+        } else if (a == "--ads") {
+            out.ads = true;
         } else if (a == "--assets" || a == "--data" || a == "--script" || a == "--screenshot" || a == "--dump") {
             if (!next(v)) return false;
             if (v.empty()) {
@@ -214,6 +217,7 @@ std::string usageText() {
            "  --answer-quit yes|no  answer the host's quit question without asking\n"
            "  --fetch-feed        fetch the announcement feed once and print its entries\n"
            "  --feed-server URL   the feed's server;  --feed-ca FILE  one more HTTPS authority\n"
+           "  --ads               the ad placeholders on, driven as a demo\n"
            "  --help, --version\n"
            "In the window: the mouse is the finger, Esc the back key, F1 shows the keys,\n"
            "F3 the statistics, F11 full screen, F12 a screenshot, M mutes music and sound effects.\n"
@@ -289,6 +293,7 @@ private:
     std::unique_ptr<DesktopNotifications> notifications_;
     DesktopPush push_;
     std::unique_ptr<engine::HeadlessShell> shell_;
+    std::unique_ptr<DesktopAds> ads_;
     engine::Application* app_ = nullptr;
     int status_ = 0;
     std::vector<std::string> pendingCaptures_;
@@ -309,6 +314,7 @@ void Run::frame() {
         lastFrame_ = std::max(due, std::chrono::steady_clock::now() - std::chrono::milliseconds(100));
     }
     engine::Director::getInstance()->mainLoop(kFrameDt);
+    if (ads_) ads_->update();
     push_.update();
     notifications_->poll(engine::Clock::now().seconds);
 }
@@ -592,6 +598,10 @@ int Run::start() {
     if (!headless_) listenForScreenshotKey();
     // As a host that enables features at start; each takes effect in the first frame.
     for (int code : opt_.hostCodes) hostCode(code);
+    if (opt_.ads) {
+        ads_ = std::make_unique<DesktopAds>(host_);
+        ads_->startDemo();
+    }
 
     bool endedItself = false;
     for (const auto& c : commands) {
@@ -624,6 +634,7 @@ int Run::start() {
         app_->applicationDidEnterBackground();
     }
 
+    ads_.reset();
     host_.stopVideo();
     rememberWindow();
     // No answer arrives after the run; then the one teardown order, the backends after it.

@@ -31,6 +31,7 @@ struct HarnessOptions {
     bool windowGiven = false;  // --window said so: the remembered size is not used
     bool help = false;
     bool version = false;
+    bool ads = false;  // the ad placeholders and their demo
 };
 
 // What --help and --version print.

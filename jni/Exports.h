@@ -11,4 +11,18 @@ JNIEXPORT void JNICALL Java_jp_co_vandu_pelko_LumoMainActivity_QivCallC(JNIEnv* 
 JNIEXPORT void JNICALL Java_jp_co_vandu_lumobase_Dialog_onConfirmClickListener(JNIEnv* env, jobject thiz,
                                                                                jint position, jint dialog,
                                                                                jint delegate);
+// The hosts' reports that an interstitial or the AppliPromotion wall was closed.
+JNIEXPORT void JNICALL Java_jp_co_vandu_pelko_adaptors_AdAdMobAdaptor_onClosedInterstitial(JNIEnv* env,
+                                                                                           jclass cls,
+                                                                                           jint adaptor,
+                                                                                           jint delegate);
+JNIEXPORT void JNICALL Java_jp_co_vandu_pelko_adaptors_AdIMobileAdaptor_onClosedInterstitial(JNIEnv* env,
+                                                                                             jclass cls,
+                                                                                             jint adaptor,
+                                                                                             jint delegate);
+JNIEXPORT void JNICALL
+Java_jp_co_vandu_lumobase_adaptors_AdAppliPromotionWallAdaptor_onClosedAdAppliPromotionWall(JNIEnv* env,
+                                                                                            jclass cls,
+                                                                                            jint adaptor,
+                                                                                            jint delegate);
 }

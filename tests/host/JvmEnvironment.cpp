@@ -59,6 +59,19 @@ public:
         registerNative(e, "jp/co/vandu/lumobase/Dialog",
                        {const_cast<char*>("onConfirmClickListener"), const_cast<char*>("(III)V"),
                         reinterpret_cast<void*>(&Java_jp_co_vandu_lumobase_Dialog_onConfirmClickListener)});
+        registerNative(
+            e, "jp/co/vandu/pelko/adaptors/AdAdMobAdaptor",
+            {const_cast<char*>("onClosedInterstitial"), const_cast<char*>("(II)V"),
+             reinterpret_cast<void*>(&Java_jp_co_vandu_pelko_adaptors_AdAdMobAdaptor_onClosedInterstitial)});
+        registerNative(e, "jp/co/vandu/pelko/adaptors/AdIMobileAdaptor",
+                       {const_cast<char*>("onClosedInterstitial"), const_cast<char*>("(II)V"),
+                        reinterpret_cast<void*>(
+                            &Java_jp_co_vandu_pelko_adaptors_AdIMobileAdaptor_onClosedInterstitial)});
+        registerNative(
+            e, "jp/co/vandu/lumobase/adaptors/AdAppliPromotionWallAdaptor",
+            {const_cast<char*>("onClosedAdAppliPromotionWall"), const_cast<char*>("(II)V"),
+             reinterpret_cast<void*>(
+                 &Java_jp_co_vandu_lumobase_adaptors_AdAppliPromotionWallAdaptor_onClosedAdAppliPromotionWall)});
         host_ = new engine::JniHost(theVm);
         engine::HostBridge::set(host_);
     }
