@@ -132,8 +132,9 @@ TEST_F(ShareHandlerTest, AFailedCaptureIsLoggedAndSharesTheTextWithoutAPicture) 
                   (std::vector<std::string>{P + s.share + kSig2 + " [" + kMessage + ", " + kUrl + "]"}));
         const int failed = log.indexOf("Capture screen failed.");
         ASSERT_GE(failed, 0);
-        EXPECT_GT(log.indexOf(std::string("UtilImpl::") + s.share + " in message=" + kMessage + " url=" + kUrl),
-                  failed);
+        EXPECT_GT(
+            log.indexOf(std::string("UtilImpl::") + s.share + " in message=" + kMessage + " url=" + kUrl),
+            failed);
         EXPECT_EQ(log.indexOf("Tweet End"), -1);
         EXPECT_FALSE(fs::exists(engine::FileUtils::getInstance()->getWritablePath() + "shot.png"));
     }
