@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/host/HostBridge.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/net/JsonDocument.h"
+#include "lumo/Util.h"
 
 namespace lumo {
 namespace {
@@ -17,17 +17,6 @@ constexpr const char* kTag = "lumo";
 std::string& serverAddress() {
     static std::string address = NotificationController::kDefaultServer;
     return address;
-}
-
-// The host's network switch, the same host call lumo::Util's network check makes.
-bool isEnableUseNetwork() {
-    engine::HostBridge* host = engine::HostBridge::get();
-    if (!host) return false;
-    const char* cls = "jp/co/vandu/pelko/UtilImpl";
-    if (!host->lookupStatic(cls, "isEnableUseNetwork", "()Z")) return false;
-    engine::HostValue v = host->callStatic(cls, "isEnableUseNetwork", "()Z", {});
-    const bool* on = std::get_if<bool>(&v);
-    return on && *on;
 }
 
 }  // namespace
@@ -53,7 +42,7 @@ void NotificationController::fail() {
 
 void NotificationController::fetchNotification() {
     engine::log(kTag, "NotificationController::fetchNotification");
-    if (!isEnableUseNetwork()) {
+    if (!Util::isEnableUseNetwork()) {
         fail();
         return;
     }

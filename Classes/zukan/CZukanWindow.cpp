@@ -6,8 +6,10 @@
 
 #include "actors/NeetTables.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
 #include "engine/store/SettingsStore.h"
+#include "lumo/Util.h"
 #include "state/GameManager.h"
 #include "state/SeName.h"
 #include "ui/CUI.h"
@@ -577,4 +579,48 @@ void CZukanWindow::RemoveSprite() {
         isEnding = false;
         GameManager::GetInstance()->SetIsEndingSprite(false);
     }
+}
+
+namespace {
+
+using Share = void (*)(std::string, std::string);
+using ShareWithImage = void (*)(std::string, std::string, std::string);
+
+void shareCaptured(bool succeed, const std::string& imagePath, Share share, ShareWithImage shareWithImage) {
+    std::string message = lumo::Util::getPlatformCString("SNS_TEXT_IOS", "SNS_TEXT_ANDROID");
+    std::string url = lumo::Util::getPlatformCString("STORE_URL_IOS", "STORE_URL_ANDROID");
+    if (!succeed) {
+        engine::log("CZukanWindow", "Capture screen failed.");
+        share(message, url);
+        return;
+    }
+    shareWithImage(message, url, imagePath);
+    lumo::Util::removeFile(imagePath);
+}
+
+}  // namespace
+
+void CZukanWindow::afterCapturedLine(bool succeed, const std::string& imagePath) {
+    shareCaptured(succeed, imagePath, &lumo::Util::execLine, &lumo::Util::execLineWithImage);
+}
+
+void CZukanWindow::afterCapturedFacebook(bool succeed, const std::string& imagePath) {
+    shareCaptured(succeed, imagePath, &lumo::Util::execFacebook, &lumo::Util::execFacebookWithImage);
+}
+
+void CZukanWindow::afterCapturedTwitter(bool succeed, const std::string& imagePath) {
+    shareCaptured(succeed, imagePath, &lumo::Util::execTweet, &lumo::Util::execTweetWithImage);
+    if (succeed) engine::log("CZukanWindow", "Tweet End");
+}
+
+void CZukanWindow::afterCapturedKakaotalk(bool succeed, const std::string& imagePath) {
+    shareCaptured(succeed, imagePath, &lumo::Util::execKakaotalk, &lumo::Util::execKakaotalkWithImage);
+}
+
+void CZukanWindow::afterCapturedWeibo(bool succeed, const std::string& imagePath) {
+    shareCaptured(succeed, imagePath, &lumo::Util::execWeibo, &lumo::Util::execWeiboWithImage);
+}
+
+void CZukanWindow::afterCapturedWechat(bool succeed, const std::string& imagePath) {
+    shareCaptured(succeed, imagePath, &lumo::Util::execWechat, &lumo::Util::execWechatWithImage);
 }

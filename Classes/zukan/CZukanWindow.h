@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Types.h"
 #include "ui/CWindowBase.h"
 
@@ -29,7 +31,7 @@ inline constexpr const char* zukanPageTexture[2] = {"UI_zukan_neetBG01.png", "UI
 // page; the diary tab the 16 entries four to a page, unlocked as more types are met. Tapping an
 // entry opens a type's detail view or an entry's text; the last entry carries the ending. Pages
 // turn with the arrows or a swipe; tab and page live in the game state, so they survive closing.
-// The handlers that post a captured screen to the share services come with the screen capture.
+// It also carries the handlers that post a captured screen to the share services.
 class CZukanWindow : public CWindowBase {
 public:
     static constexpr int ENTRY_COUNT = 5;
@@ -54,6 +56,16 @@ public:
 
     bool GetIsCreateNeetDetail() const { return isCreateNeetDetail; }
     void DeleteDetail();
+
+    // Callbacks for lumo::Util::captureScreen: share the store text and link with the picture,
+    // then delete the picture; a failed capture shares without it. Static, since a window closed
+    // before the capture's frame is drawn must not be called back.
+    static void afterCapturedLine(bool succeed, const std::string& imagePath);
+    static void afterCapturedFacebook(bool succeed, const std::string& imagePath);
+    static void afterCapturedTwitter(bool succeed, const std::string& imagePath);
+    static void afterCapturedKakaotalk(bool succeed, const std::string& imagePath);
+    static void afterCapturedWeibo(bool succeed, const std::string& imagePath);
+    static void afterCapturedWechat(bool succeed, const std::string& imagePath);
 
     // What the window shows, for the state dump.
     bool GetIsListHidden() const { return isListHidden; }

@@ -137,6 +137,8 @@ TEST_F(FeedTest, LogsEachStepOfASuccessfulFetchInOrder) {
         "{\"num\": 1, \"caption1\": \"New game\", \"url1\": \"https://example.com/a\", \"appid1\": \"com.example.a\"}";
     std::vector<std::string> expected = {
         "NotificationController::fetchNotification",
+        "UtilImpl::isEnableUseNetwork in",
+        "UtilImpl::isEnableUseNetwork out ret=1",
         "NotificationController::receivedNotificationResponce",
         "Notification success stscode=200 entity=" + body,
         "caption=New game",
@@ -170,7 +172,9 @@ TEST_F(FeedTest, NetworkSwitchedOffSendsNothingAndFails) {
     controller_->setDelegate(&delegate_);
     size_t before = server_->requests().size();
     NotificationController::setServerAddress(server_->address("one"));
+    LogCapture log;
     controller_->fetchNotification();
+    EXPECT_TRUE(log.hasLine("UtilImpl::isEnableUseNetwork out ret=0")) << log.all();
     // Answered at once, without a request.
     EXPECT_EQ(delegate_.calls, 1);
     EXPECT_FALSE(delegate_.success);
