@@ -18,6 +18,9 @@ public:
     void setSearchPaths(const std::vector<std::string>& paths);
     void addSearchPath(const std::string& path, bool front = false);
     const std::vector<std::string>& getSearchPaths() const { return paths_; }
+    // Changes whenever the root or the search paths do: what a caller resolved by name under an
+    // older value may resolve elsewhere now.
+    uint64_t getSearchGeneration() const { return generation_; }
 
     // Full path of a bare or relative name through the list in order; an absolute path that
     // exists is itself. "" when not found. A name keeps the path it was found at while that file
@@ -37,6 +40,7 @@ private:
     std::vector<std::string> paths_;
     std::string writable_;
     mutable std::unordered_map<std::string, std::string> cache_;
+    uint64_t generation_ = 0;
 };
 
 }  // namespace engine
