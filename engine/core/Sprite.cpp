@@ -1,11 +1,20 @@
 #include "engine/core/Sprite.h"
 
+#include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Missing.h"
 
 namespace engine {
+namespace {
+// Changes whenever a name may resolve to another picture: frames added or removed, the search
+// paths changed, the texture cache emptied.
+uint64_t pictureGeneration() {
+    return SpriteFrameCache::getInstance()->getGeneration() + TextureCache::getInstance()->getGeneration() +
+           FileUtils::getInstance()->getSearchGeneration();
+}
+}  // namespace
 
 Sprite* Sprite::create() { return createNode<Sprite>(); }
 
@@ -47,6 +56,7 @@ void Sprite::setTextureRegion(Texture2D* texture, const Rect& region, const std:
     pictureName_ = name;
     isSheetFrame_ = false;
     missing_ = texture == nullptr;
+    shownByName_ = false;
     rotated_ = false;
     offset_ = Vec2();
     textureRect_ = texture ? region : Rect();
@@ -61,7 +71,14 @@ void Sprite::setTextureObject(Texture2D* tex) {
 }
 
 bool Sprite::apply(const std::string& name, bool framesOnly) {
+    // Asking again for the picture shown (a scene that sets it every frame) changes nothing.
+    const uint64_t generation = pictureGeneration();
+    if (shownByName_ && texture_ && !missing_ && (isSheetFrame_ || !framesOnly) && shownGeneration_ == generation &&
+        name == pictureName_)
+        return true;
     pictureName_ = name;
+    shownByName_ = true;
+    shownGeneration_ = generation;
     if (const SpriteFrame* f = SpriteFrameCache::getInstance()->getSpriteFrameByName(name)) {
         setTextureObject(f->texture);
         // The frame's size is unrotated; the region a rotated frame covers in the texture is turned.
