@@ -1,14 +1,17 @@
 // What the SDL draw benchmarks share: SDL's offscreen video driver with its OpenGL renderer (Mesa
 // llvmpipe with a fixed thread count), the check that SDL did not fall back to the software
-// renderer, frame completion, and the ratio of medians over rounds that alternate in one run.
+// renderer, frame completion, the ratio of medians over rounds that alternate in one run, and
+// the raw side: the director's commands replayed in SDL_RenderGeometry batches, pixels compared.
 #pragma once
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -16,6 +19,7 @@
 #include <vector>
 
 #include "engine/backend/sdl/SdlGraphicsBackend.h"
+#include "engine/core/Director.h"
 
 namespace sdl_bench {
 
@@ -96,6 +100,84 @@ inline bool printRatio(RatioReporter& reporter, const std::string& over, const s
                 t[over].size(), target, ratio <= target ? "met" : "NOT met");
     std::printf("%s, main-thread CPU time: %.3f\n", label, cpuRatio);
     return true;
+}
+
+// Consecutive quads of one texture and blend mode: one SDL_RenderGeometry call.
+struct Batch {
+    SDL_Texture* texture;  // null: plain colour quads
+    SDL_BlendMode mode;
+    int first;  // quad index into the vertices
+    int quads;
+};
+
+// One frame of the scene's commands in window pixels.
+struct RawFrame {
+    std::vector<SDL_Vertex> vertices;
+    std::vector<Batch> batches;
+    size_t quads() const { return vertices.size() / 4; }
+};
+
+// The director's last commands in window pixels, placed as the backend places them; `indices`
+// grows to cover every quad (0, 1, 2, 0, 2, 3 of each).
+inline RawFrame captureRawFrame(engine::SdlGraphicsBackend& backend, std::vector<int>& indices) {
+    const engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    auto* renderer = static_cast<SDL_Renderer*>(backend.sdlRenderer());
+    int outW = backend.windowWidth(), outH = backend.windowHeight();
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    const float pixelRatio = static_cast<float>(outW) / static_cast<float>(backend.windowWidth());
+    const float s = view->getScale() * pixelRatio;
+    const float ox = view->getViewportOrigin().x * pixelRatio;
+    const float oy =
+        (view->getViewportOrigin().y + view->getDesignResolutionSize().height * view->getScale()) *
+        pixelRatio;
+    RawFrame f;
+    for (const engine::DrawCommand& cmd : engine::Director::getInstance()->getLastCommands()) {
+        if (cmd.color.a == 0) continue;  // the backend skips these too
+        auto* texture = static_cast<SDL_Texture*>(cmd.texture);
+        const SDL_BlendMode mode = cmd.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        if (f.batches.empty() || f.batches.back().texture != texture || f.batches.back().mode != mode)
+            f.batches.push_back({texture, mode, static_cast<int>(f.vertices.size() / 4), 0});
+        ++f.batches.back().quads;
+        const SDL_Color c{cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a};
+        for (int i = 0; i < 4; ++i)
+            f.vertices.push_back(
+                {{ox + cmd.pos[i].x * s, oy - cmd.pos[i].y * s}, c, {cmd.uv[i].x, cmd.uv[i].y}});
+    }
+    while (indices.size() < f.quads() * 6) {
+        const int base = static_cast<int>(indices.size() / 6 * 4);
+        for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
+    }
+    return f;
+}
+
+inline void drawRawFrame(SDL_Renderer* renderer, const RawFrame& f, const std::vector<int>& indices) {
+    SDL_SetRenderTarget(renderer, nullptr);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    for (const Batch& b : f.batches) {
+        if (b.texture)
+            SDL_SetTextureBlendMode(b.texture, b.mode);
+        else
+            SDL_SetRenderDrawBlendMode(renderer, b.mode);
+        SDL_RenderGeometry(renderer, b.texture, &f.vertices[static_cast<size_t>(b.first) * 4], b.quads * 4,
+                           indices.data(), b.quads * 6);
+    }
+}
+
+// Pixels that differ between the backend's picture of its last frame and `f` drawn raw.
+inline long rawFramePixelsOff(engine::SdlGraphicsBackend& backend, const RawFrame& f, const std::vector<int>& indices) {
+    auto* renderer = static_cast<SDL_Renderer*>(backend.sdlRenderer());
+    engine::ImageData scene;
+    if (!backend.readFrame(scene)) return -1;
+    drawRawFrame(renderer, f, indices);
+    std::vector<uint32_t> raw(static_cast<size_t>(scene.width) * scene.height);
+    const int read =
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, raw.data(), scene.width * 4);
+    SDL_RenderPresent(renderer);
+    if (read != 0) return -1;
+    long off = 0;
+    for (size_t i = 0; i < raw.size(); ++i) off += std::memcmp(&raw[i], &scene.rgba[i * 4], 4) != 0;
+    return off;
 }
 
 }  // namespace sdl_bench

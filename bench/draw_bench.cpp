@@ -1,6 +1,7 @@
-// A full house drawn through the scene graph and the SDL backend, against the same sprites drawn
-// by a plain SDL loop with the same textures. Rounds of the two alternate in one run so that
-// both see the same machine state; the ratio of their medians is printed at the end.
+// A full house drawn through the scene graph and the SDL backend, against the same frame drawn
+// raw: the commands the scene frame built, captured once, replayed in SDL_RenderGeometry batches
+// as the backend makes them, with the pixels checked equal. Rounds of the two alternate in one
+// run so that both see the same machine state; the ratio of their medians is printed at the end.
 //
 // Runs on SDL's offscreen video driver with its OpenGL renderer (Mesa llvmpipe) and a fixed
 // llvmpipe thread count (LP_NUM_THREADS, 2 unless set). A fall-back to the software renderer
@@ -61,6 +62,8 @@ struct House {
     std::unique_ptr<SdlGraphicsBackend> backend;
     std::vector<SpriteSpec> specs;
     std::vector<SDL_Texture*> textures;  // per kind, the handles the scene's sprites use
+    sdl_bench::RawFrame raw;              // the scene's frame, captured once
+    std::vector<int> indices;
     std::string dir;
     bool ok = false;
     std::string error;
@@ -140,6 +143,21 @@ bool setUpHouse() {
         }
     }
     director->runWithScene(scene);
+    // One frame to capture; the raw side must draw what it drew, pixel for pixel.
+    director->mainLoop(1.0f / 60.0f);
+    h.raw = sdl_bench::captureRawFrame(*h.backend, h.indices);
+    if (h.raw.quads() != h.backend->lastDrawCount()) {
+        h.error = "the raw frame has " + std::to_string(h.raw.quads()) + " quads, the scene frame drew " +
+                  std::to_string(h.backend->lastDrawCount());
+        return false;
+    }
+    const long off = sdl_bench::rawFramePixelsOff(*h.backend, h.raw, h.indices);
+    std::fprintf(stderr, "raw frame: %zu quads in %zu geometry calls; %ld pixels off\n", h.raw.quads(),
+                 h.raw.batches.size(), off);
+    if (off != 0) {
+        h.error = "the raw frame does not look like the scene frame";
+        return false;
+    }
     return true;
 }
 
@@ -175,27 +193,13 @@ void BM_RawSdl(benchmark::State& state) {
         return;
     }
     auto* renderer = static_cast<SDL_Renderer*>(h.backend->sdlRenderer());
-    const GLView* view = Director::getInstance()->getOpenGLView();
-    const float s = view->getScale();
-    const Vec2 origin = view->getViewportOrigin();
     for (auto _ : state) {
-        SDL_SetRenderTarget(renderer, nullptr);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        for (const SpriteSpec& sp : h.specs) {
-            const Kind& k = kKinds[sp.kind];
-            SDL_Texture* t = h.textures[sp.kind];
-            float w = k.w * sp.scale * s, hgt = k.h * sp.scale * s;
-            SDL_FRect dst{origin.x + sp.x * s - w / 2, origin.y + (1136 - sp.y) * s - hgt / 2, w, hgt};
-            SDL_SetTextureColorMod(t, sp.tint.r, sp.tint.g, sp.tint.b);
-            SDL_SetTextureAlphaMod(t, sp.opacity);
-            SDL_SetTextureBlendMode(t, k.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
-            SDL_RenderCopyExF(renderer, t, nullptr, &dst, sp.rotation, nullptr, SDL_FLIP_NONE);
-        }
+        sdl_bench::drawRawFrame(renderer, h.raw, h.indices);
         SDL_RenderPresent(renderer);
         finishFrame(renderer);
     }
-    state.counters["sprites"] = static_cast<double>(h.specs.size());
+    state.counters["sprites"] = static_cast<double>(h.raw.quads());
+    state.counters["batches"] = static_cast<double>(h.raw.batches.size());
 }
 
 }  // namespace

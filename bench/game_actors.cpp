@@ -21,6 +21,7 @@
 #include "actors/CEffect.h"
 #include "actors/NeetTables.h"
 #include "app/CGameMain.h"
+#include "bench/AllocCounter.h"
 #include "bench/HouseBench.h"
 #include "engine/shell/HeadlessShell.h"
 #include "engine/assets/FileUtils.h"
@@ -35,47 +36,6 @@
 #include "engine/store/SettingsStore.h"
 #include "state/CNeetManager.h"
 #include "state/GameManager.h"
-
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<uint64_t> gAllocations{0};
-}  // namespace
-
-// Counting allocations: every form of operator new ends in these two. GCC pairs the inlined
-// malloc/free with new/delete expressions and warns of a mismatch that is not one.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (gCounting.load(std::memory_order_relaxed)) gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return operator new(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return operator new(size, std::nothrow);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 

@@ -6,7 +6,8 @@
 //
 // No frame writes the store: arrivals are closed, nobody is defeated, and the house is built
 // again, untimed, every few frames, before any actor ends (a flash lasts 0.48 s, the shortest
-// run-away limit is 1 s). The store is compared before and after the measured frames.
+// run-away limit is 1 s). The store is compared before and after the measured frames. Neither
+// measure may allocate: a replaced operator new counts the heap allocations of the measured frames.
 //
 // The placeholder pack is the one the assets target builds beside this program
 // (<build>/assets), or PELKO_ASSETS.
@@ -22,6 +23,7 @@
 #include "actors/CEffect.h"
 #include "actors/CMother.h"
 #include "app/CGameMain.h"
+#include "bench/AllocCounter.h"
 #include "bench/HouseBench.h"
 #include "engine/shell/HeadlessShell.h"
 #include "engine/assets/FileUtils.h"
@@ -93,19 +95,28 @@ template <typename Step>
 void Measure(benchmark::State& state, House& house, Step step) {
     int sinceBuild = -1;
     bool steady = true;
+    uint64_t allocations = 0;
+    uint64_t frames = 0;
     for (auto _ : state) {
         if (sinceBuild < 0 || sinceBuild == kFramesPerHouse) {
             if (sinceBuild > 0) steady = steady && house.Steady();
             house.Build();
             sinceBuild = 0;
         }
+        gAllocations.store(0);
+        gCounting.store(true);
         const auto start = std::chrono::steady_clock::now();
         step();
         const auto end = std::chrono::steady_clock::now();
+        gCounting.store(false);
+        allocations += gAllocations.load();
+        ++frames;
         ++sinceBuild;
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
     }
     steady = steady && house.Steady();
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    if (allocations > 0) state.SkipWithError("heap allocation in a steady-state frame");
     if (!steady) state.SkipWithError("an actor ended or the store changed inside the measured frames");
 }
 

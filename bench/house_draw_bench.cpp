@@ -59,20 +59,7 @@ constexpr int64_t kNow = 1800000000;
 // Built again after this many measured frames: well inside a hit flash's 28 frames.
 constexpr int kFramesPerHouse = 12;
 
-// Consecutive quads of one texture and blend mode: one SDL_RenderGeometry call.
-struct Batch {
-    SDL_Texture* texture;  // null: plain colour quads
-    SDL_BlendMode mode;
-    int first;  // quad index into the vertices
-    int quads;
-};
-
-// One frame of the scene's commands in window pixels.
-struct RawFrame {
-    std::vector<SDL_Vertex> vertices;
-    std::vector<Batch> batches;
-    size_t quads() const { return vertices.size() / 4; }
-};
+using sdl_bench::RawFrame;
 
 struct House {
     std::unique_ptr<engine::SdlGraphicsBackend> backend;
@@ -104,69 +91,16 @@ bool houseSteady() {
     return house_bench::HouseSteady(house().layer, house().before);
 }
 
-// The last frame's commands in window pixels, placed as the backend places them.
 RawFrame captureRawFrame() {
-    House& h = house();
-    const engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
-    auto* renderer = static_cast<SDL_Renderer*>(h.backend->sdlRenderer());
-    int outW = h.backend->windowWidth(), outH = h.backend->windowHeight();
-    SDL_GetRendererOutputSize(renderer, &outW, &outH);
-    const float pixelRatio = static_cast<float>(outW) / static_cast<float>(h.backend->windowWidth());
-    const float s = view->getScale() * pixelRatio;
-    const float ox = view->getViewportOrigin().x * pixelRatio;
-    const float oy =
-        (view->getViewportOrigin().y + view->getDesignResolutionSize().height * view->getScale()) *
-        pixelRatio;
-    RawFrame f;
-    for (const engine::DrawCommand& cmd : engine::Director::getInstance()->getLastCommands()) {
-        if (cmd.color.a == 0) continue;  // the backend skips these too
-        auto* texture = static_cast<SDL_Texture*>(cmd.texture);
-        const SDL_BlendMode mode = cmd.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
-        if (f.batches.empty() || f.batches.back().texture != texture || f.batches.back().mode != mode)
-            f.batches.push_back({texture, mode, static_cast<int>(f.vertices.size() / 4), 0});
-        ++f.batches.back().quads;
-        const SDL_Color c{cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a};
-        for (int i = 0; i < 4; ++i)
-            f.vertices.push_back(
-                {{ox + cmd.pos[i].x * s, oy - cmd.pos[i].y * s}, c, {cmd.uv[i].x, cmd.uv[i].y}});
-    }
-    while (h.indices.size() < f.quads() * 6) {
-        const int base = static_cast<int>(h.indices.size() / 6 * 4);
-        for (int i : {0, 1, 2, 0, 2, 3}) h.indices.push_back(base + i);
-    }
-    return f;
+    return sdl_bench::captureRawFrame(*house().backend, house().indices);
 }
 
 void drawRawFrame(SDL_Renderer* renderer, const RawFrame& f) {
-    const House& h = house();
-    SDL_SetRenderTarget(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    for (const Batch& b : f.batches) {
-        if (b.texture)
-            SDL_SetTextureBlendMode(b.texture, b.mode);
-        else
-            SDL_SetRenderDrawBlendMode(renderer, b.mode);
-        SDL_RenderGeometry(renderer, b.texture, &f.vertices[static_cast<size_t>(b.first) * 4], b.quads * 4,
-                           h.indices.data(), b.quads * 6);
-    }
+    sdl_bench::drawRawFrame(renderer, f, house().indices);
 }
 
-// Pixels that differ between the backend's picture of the last frame and the raw side's.
 long rawFramePixelsOff() {
-    House& h = house();
-    auto* renderer = static_cast<SDL_Renderer*>(h.backend->sdlRenderer());
-    engine::ImageData scene;
-    if (!h.backend->readFrame(scene)) return -1;
-    drawRawFrame(renderer, h.rawFrames.back());
-    std::vector<uint32_t> raw(static_cast<size_t>(scene.width) * scene.height);
-    const int read =
-        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, raw.data(), scene.width * 4);
-    SDL_RenderPresent(renderer);
-    if (read != 0) return -1;
-    long off = 0;
-    for (size_t i = 0; i < raw.size(); ++i) off += std::memcmp(&raw[i], &scene.rgba[i * 4], 4) != 0;
-    return off;
+    return sdl_bench::rawFramePixelsOff(*house().backend, house().rawFrames.back(), house().indices);
 }
 
 bool setUpHouse() {

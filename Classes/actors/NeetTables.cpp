@@ -1,5 +1,7 @@
 #include "actors/NeetTables.h"
 
+#include <vector>
+
 namespace {
 // needType is written as the type number, as in the design tables.
 constexpr int TypeNo(int number) {
@@ -291,5 +293,15 @@ const char* NeetDefeatKey(int typeIndex) {
         "defeat25", "defeat26", "defeat27", "defeat28", "defeat29", "defeat30", "defeat31", "defeat32",
         "defeat33", "defeat34", "defeat35", "defeat36", "defeat37", "defeat38", "defeat39", "defeat40",
     };
+    return keys[typeIndex];
+}
+
+const engine::SettingsStore::Key& NeetDefeatStoreKey(int typeIndex) {
+    static const std::vector<engine::SettingsStore::Key> keys = [] {
+        std::vector<engine::SettingsStore::Key> k;
+        k.reserve(NEET_TYPE_COUNT);
+        for (int t = 0; t < NEET_TYPE_COUNT; ++t) k.emplace_back(NeetDefeatKey(t));
+        return k;
+    }();
     return keys[typeIndex];
 }

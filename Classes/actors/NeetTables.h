@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Types.h"
+#include "engine/store/SettingsStore.h"
 
 // Per-type and per-weapon constants of the actors, built into the program. A NEET type is an
 // index 0..39 here; asset names and stored keys use index + 1.
@@ -107,3 +108,5 @@ extern const std::string attackEffectTexture[ATTACK_EFFECT_TEXTURE_COUNT];
 
 // The stored key of a type's defeat count: "defeat1" … "defeat40".
 const char* NeetDefeatKey(int typeIndex);
+// The same key for reads made every frame.
+const engine::SettingsStore::Key& NeetDefeatStoreKey(int typeIndex);

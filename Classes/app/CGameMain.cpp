@@ -27,7 +27,8 @@ constexpr float kBackgroundZ = 1.0f;
 constexpr int kTouchPriority = 1;
 
 bool IsHelpDone() {
-    return engine::SettingsStore::getInstance()->getIntegerForKey("isStartHelp") != 0;
+    static const engine::SettingsStore::Key key("isStartHelp");
+    return engine::SettingsStore::getInstance()->getIntegerForKey(key) != 0;
 }
 
 }  // namespace
@@ -155,7 +156,7 @@ void CGameMain::update(float dt) {
     if (diaryNum >= 0 && diaryNum < DIARY_COUNT) {
         engine::SettingsStore* store = engine::SettingsStore::getInstance();
         int met = 0;
-        for (int t = 0; t < NEET_TYPE_COUNT; ++t) met += store->getIntegerForKey(NeetDefeatKey(t)) > 0;
+        for (int t = 0; t < NEET_TYPE_COUNT; ++t) met += store->getIntegerForKey(NeetDefeatStoreKey(t)) > 0;
         if (met >= diaryThreshold[diaryNum]) {
             if (notice == nullptr) notice = new CNotice(CNotice::TYPE_NEW_DIARY);
             gm->AddDiaryNum();

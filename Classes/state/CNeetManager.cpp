@@ -21,9 +21,9 @@ void CNeetManager::SearchCandidates(int rareTier, int level, int food, const eng
         if (p.rareType != rareTier) continue;
         // Reads are skipped where the outcome is already known; each read has no side effect.
         const bool invited = level >= p.level && p.food[food] &&
-                             store->getIntegerForKey(NeetDefeatKey(p.needType)) >= p.needDefeat;
+                             store->getIntegerForKey(NeetDefeatStoreKey(p.needType)) >= p.needDefeat;
         // A type once defeated may return whatever the level and the food.
-        const bool known = invited || store->getIntegerForKey(NeetDefeatKey(i)) >= 1;
+        const bool known = invited || store->getIntegerForKey(NeetDefeatStoreKey(i)) >= 1;
         if (!known) continue;
         candidates[num] = i;
         ++num;

@@ -37,12 +37,14 @@ void FileUtils::setResourceRoot(const std::string& dir) {
     fs::path abs = dir.empty() ? fs::path() : fs::absolute(dir, ec);
     root_ = withSlash(ec ? dir : abs.lexically_normal().string());
     cache_.clear();
+    ++generation_;
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     paths_.clear();
     for (const auto& p : paths) paths_.push_back(withSlash(p));
     cache_.clear();
+    ++generation_;
 }
 
 void FileUtils::setSearchResolutionsOrder(const std::vector<std::string>& folders) {
@@ -58,6 +60,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
         paths_.push_back(withSlash(path));
     }
     cache_.clear();
+    ++generation_;
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {

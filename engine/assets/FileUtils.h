@@ -21,6 +21,9 @@ public:
     // Sub-folders tried, in order, inside each search path before the path itself ("hdpi").
     void setSearchResolutionsOrder(const std::vector<std::string>& folders);
     const std::vector<std::string>& getSearchResolutionsOrder() const { return resolutions_; }
+    // Changes whenever the root or the search paths do: what a caller resolved by name under an
+    // older value may resolve elsewhere now.
+    uint64_t getSearchGeneration() const { return generation_; }
 
     // Full path of a bare or relative name through the list in order; an absolute path that
     // exists is itself. "" when not found. A name keeps the path it was found at while that file
@@ -45,6 +48,7 @@ private:
     std::string writable_;
     std::string dataFolderName_;
     mutable std::unordered_map<std::string, std::string> cache_;
+    uint64_t generation_ = 0;
 };
 
 }  // namespace engine

@@ -456,6 +456,7 @@ bool SpriteFrameCache::addParsed(const std::string& plist, const SheetData& shee
         it->second = SpriteFrame{f.name, texture, f.rect, f.rotated, f.offset, f.originalSize};
     }
     loaded_.push_back(plist);
+    ++generation_;
     return true;
 }
 
@@ -477,6 +478,7 @@ void SpriteFrameCache::removeSpriteFrames() {
     }
     frames_.clear();
     loaded_.clear();
+    ++generation_;
 }
 
 }  // namespace engine

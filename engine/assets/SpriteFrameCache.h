@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -49,11 +50,14 @@ public:
     const SpriteFrame* getSpriteFrameByName(const std::string& name) const;
     bool isPlistLoaded(const std::string& plist) const;
     void removeSpriteFrames();
+    // Changes whenever frames are added, replaced or removed.
+    uint64_t getGeneration() const { return generation_; }
 
 private:
     bool addParsed(const std::string& plist, const SheetData& sheet, Texture2D* texture);
     std::map<std::string, SpriteFrame> frames_;
     std::vector<std::string> loaded_;
+    uint64_t generation_ = 0;
 };
 
 }  // namespace engine

@@ -27,6 +27,10 @@ public:
     }
     Texture2D* loadPicture(const std::string& name) override { return TextureCache::getInstance()->addImage(name); }
     void frameStarted() override { TextureCache::getInstance()->processAsyncCompletions(); }
+    uint64_t generation() const override {
+        return SpriteFrameCache::getInstance()->getGeneration() + TextureCache::getInstance()->getGeneration() +
+               FileUtils::getInstance()->getSearchGeneration();
+    }
     void purge() override {
         TextureCache::getInstance()->waitForWorker();
         SpriteFrameCache::getInstance()->removeSpriteFrames();
@@ -63,12 +67,21 @@ Texture2D* TextureCache::makeTexture(const std::string& path, const ImageData& i
 }
 
 Texture2D* TextureCache::addImage(const std::string& name) {
-    std::string path = FileUtils::getInstance()->fullPathForFilename(name);
+    FileUtils* files = FileUtils::getInstance();
+    if (byNameGeneration_ != files->getSearchGeneration()) {
+        byName_.clear();
+        byNameGeneration_ = files->getSearchGeneration();
+    }
+    if (auto it = byName_.find(name); it != byName_.end()) return it->second;
+    std::string path = files->fullPathForFilename(name);
     if (path.empty()) {
         reportMissingAsset(name);
         return nullptr;
     }
-    if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+    if (auto it = textures_.find(path); it != textures_.end()) {
+        byName_.emplace(name, it->second);
+        return it->second;
+    }
     if (undecodable_.count(path)) return nullptr;
     GraphicsBackend* b = Director::getInstance()->getBackend();
     ImageData image;
@@ -76,7 +89,9 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         decodeFailed(name, path);
         return nullptr;
     }
-    return makeTexture(path, image);
+    Texture2D* t = makeTexture(path, image);
+    byName_.emplace(name, t);
+    return t;
 }
 
 Texture2D* TextureCache::getTextureForKey(const std::string& name) const {
@@ -95,7 +110,9 @@ void TextureCache::decodeFailed(const std::string& name, const std::string& path
 void TextureCache::removeAllTextures() {
     for (auto& [path, t] : textures_) t->release();
     textures_.clear();
+    byName_.clear();
     undecodable_.clear();
+    ++generation_;
 }
 
 void TextureCache::addImageAsync(const std::string& name, std::function<void(Texture2D*)> callback) {

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <unordered_map>
 
 #include "engine/core/Renderer.h"
 
@@ -31,6 +32,8 @@ public:
     void addImageAsync(const std::string& name, std::function<void(Texture2D*)> callback);
     Texture2D* getTextureForKey(const std::string& name) const;
     void removeAllTextures();
+    // Changes whenever the cache is emptied: a name asked for again may give another texture.
+    uint64_t getGeneration() const { return generation_; }
 
     // Replays: an async load completes exactly N frames after it was requested (0 = as soon as
     // the worker is done). Counted by the director's frames.
@@ -55,6 +58,11 @@ private:
     void workerLoop();
 
     std::map<std::string, Texture2D*> textures_;  // by resolved path, retained
+    // Pictures already loaded, by the name they were asked for: no file lookup for a sprite
+    // created again by name. Forgotten when the search paths change.
+    std::unordered_map<std::string, Texture2D*> byName_;
+    uint64_t byNameGeneration_ = 0;
+    uint64_t generation_ = 0;
     std::set<std::string> undecodable_;           // by resolved path, logged once
     std::mutex mutex_;
     std::condition_variable cv_;

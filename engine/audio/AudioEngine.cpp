@@ -12,15 +12,22 @@ AudioEngine* AudioEngine::getInstance() {
     return &instance;
 }
 
-std::string AudioEngine::resolve(const char* name) {
-    std::string path = FileUtils::getInstance()->fullPathForFilename(name ? name : "");
-    if (path.empty()) reportMissingAsset(name ? name : "");
-    return path;
+const std::string& AudioEngine::resolve(const char* name) {
+    FileUtils* files = FileUtils::getInstance();
+    if (pathsGeneration_ != files->getSearchGeneration()) {
+        paths_.clear();
+        pathsGeneration_ = files->getSearchGeneration();
+    }
+    std::string key = name ? name : "";
+    auto it = paths_.find(key);
+    if (it == paths_.end()) it = paths_.emplace(key, files->fullPathForFilename(key)).first;
+    if (it->second.empty()) reportMissingAsset(key);
+    return it->second;
 }
 
 void AudioEngine::playBackgroundMusic(const char* name, bool loop) {
     musicName_ = name ? name : "";
-    std::string path = resolve(name);
+    const std::string& path = resolve(name);
     if (!backend_) return;
     // Asking for another music ends the current one even when the new one is missing.
     if (path.empty()) {
@@ -44,13 +51,13 @@ void AudioEngine::setBackgroundMusicVolume(float v) {
 
 unsigned AudioEngine::playEffect(const char* name) {
     played_.push_back({name ? name : "", effectsVolume_});
-    std::string path = resolve(name);
+    const std::string& path = resolve(name);
     if (backend_ && !path.empty()) backend_->playEffect(path);
     return nextEffectId_++;
 }
 
 void AudioEngine::preloadEffect(const char* name) {
-    std::string path = resolve(name);
+    const std::string& path = resolve(name);
     if (backend_ && !path.empty()) backend_->preloadEffect(path);
 }
 

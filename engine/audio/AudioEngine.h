@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -50,7 +52,7 @@ public:
     std::vector<PlayedEffect> takePlayedEffectsWithVolumes();
 
 private:
-    std::string resolve(const char* name);
+    const std::string& resolve(const char* name);
 
     AudioBackend* backend_ = nullptr;
     std::string musicName_;
@@ -58,6 +60,10 @@ private:
     float effectsVolume_ = 1.0f;
     std::vector<PlayedEffect> played_;
     unsigned nextEffectId_ = 1;
+    // Sound names resolved to paths ("" when not found) until the search paths change: an
+    // effect played again looks up no file.
+    std::unordered_map<std::string, std::string> paths_;
+    uint64_t pathsGeneration_ = 0;
 };
 
 }  // namespace engine

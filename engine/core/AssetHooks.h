@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Types.h"
@@ -29,6 +30,9 @@ public:
     virtual Texture2D* loadPicture(const std::string& name) = 0;
     // Start of every frame, after the main-thread queue: asynchronous loads complete here.
     virtual void frameStarted() = 0;
+    // Changes whenever a name may resolve to another picture: frames added or removed, the
+    // search paths changed, the texture cache emptied.
+    virtual uint64_t generation() const = 0;
     // The director's purge, once the scene's nodes are gone: workers joined, caches emptied.
     virtual void purge() = 0;
 };

@@ -103,20 +103,38 @@ void Director::mainLoop(float dt) {
         ++frames_;
         return;
     }
-    collectDrawCommands(running_, lastCommands_);
-    if (backend_) backend_->drawFrame(lastCommands_);
-    std::vector<CustomCommand*> custom;
+    if (backend_ && backend_->drawsCommands()) {
+        collectDrawCommands(running_, lastCommands_);
+        lastCommandsPending_ = false;
+        backend_->drawFrame(lastCommands_);
+    } else {
+        lastCommandsPending_ = true;
+        if (backend_) backend_->drawFrame({});
+    }
+    std::vector<CustomCommand*>& custom = customRunning_;
+    custom.clear();
     custom.swap(customCommands_);
     std::stable_sort(custom.begin(), custom.end(), [](const CustomCommand* a, const CustomCommand* b) {
         return a->getGlobalZOrder() < b->getGlobalZOrder();
     });
     for (CustomCommand* c : custom)
         if (c->func) c->func();
-    std::vector<std::function<void()>> after;
+    custom.clear();
+    std::vector<std::function<void()>>& after = afterRunning_;
+    after.clear();
     after.swap(afterDraw_);
     for (auto& fn : after) fn();
+    after.clear();
     AutoreleasePool::getInstance().drain();
     ++frames_;
+}
+
+const std::vector<DrawCommand>& Director::getLastCommands() const {
+    if (lastCommandsPending_) {
+        collectDrawCommands(running_, lastCommands_);
+        lastCommandsPending_ = false;
+    }
+    return lastCommands_;
 }
 
 void Director::addCommand(CustomCommand* command) {
@@ -171,6 +189,7 @@ void Director::purge() {
     afterDraw_.clear();
     customCommands_.clear();
     lastCommands_.clear();
+    lastCommandsPending_ = false;
     AutoreleasePool::getInstance().drain();
     if (AssetHooks* assets = assetHooks()) assets->purge();
     ended_ = false;

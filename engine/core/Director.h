@@ -86,7 +86,8 @@ public:
     // whole view (letterbox bands included), rows bottom to top, w × h × 4 bytes of RGBA into out.
     // Pixels outside the view are left as they are. False when the backend cannot read its frame.
     bool readPixels(int x, int y, int w, int h, uint8_t* out);
-    const std::vector<DrawCommand>& getLastCommands() const { return lastCommands_; }
+    // The last frame's commands; built on demand when the backend draws none.
+    const std::vector<DrawCommand>& getLastCommands() const;
     // Render the current scene into a design-size picture (screenshots, capture).
     bool renderToImage(ImageData& out);
 
@@ -112,7 +113,11 @@ private:
     float lastDt_ = 0.0f;
     std::vector<std::function<void()>> afterDraw_;
     std::vector<CustomCommand*> customCommands_;
-    std::vector<DrawCommand> lastCommands_;
+    mutable std::vector<DrawCommand> lastCommands_;
+    mutable bool lastCommandsPending_ = false;  // a frame ran whose commands were not built
+    // Reused each frame so a steady frame allocates nothing.
+    std::vector<CustomCommand*> customRunning_;
+    std::vector<std::function<void()>> afterRunning_;
 };
 
 }  // namespace engine

@@ -59,6 +59,8 @@ public:
     virtual void destroyTexture(void* handle) = 0;
     // The render view was created (the window opens here on a desktop).
     virtual void onViewCreated(const std::string& /*title*/) {}
+    // False when drawFrame would ignore the commands: the director then builds none.
+    virtual bool drawsCommands() const { return true; }
     // Draw one frame of commands in order and present it.
     virtual void drawFrame(const std::vector<DrawCommand>& commands) = 0;
     // Render the last frame's commands into a picture of the design size. False if this

@@ -5,6 +5,14 @@
 #include "engine/core/Renderer.h"
 
 namespace engine {
+namespace {
+// Changes whenever a name may resolve to another picture: frames added or removed, the search
+// paths changed, the texture cache emptied.
+uint64_t pictureGeneration() {
+    AssetHooks* assets = assetHooks();
+    return assets ? assets->generation() : 0;
+}
+}  // namespace
 
 Sprite* Sprite::create() { return createNode<Sprite>(); }
 
@@ -46,6 +54,7 @@ void Sprite::setTextureRegion(Texture2D* texture, const Rect& region, const std:
     pictureName_ = name;
     isSheetFrame_ = false;
     missing_ = texture == nullptr;
+    shownByName_ = false;
     rotated_ = false;
     offset_ = Vec2();
     textureRect_ = texture ? region : Rect();
@@ -69,7 +78,14 @@ void Sprite::setTextureRect(const Rect& rect) {
 }
 
 bool Sprite::apply(const std::string& name, bool framesOnly) {
+    // Asking again for the picture shown (a scene that sets it every frame) changes nothing.
+    const uint64_t generation = pictureGeneration();
+    if (shownByName_ && texture_ && !missing_ && (isSheetFrame_ || !framesOnly) && shownGeneration_ == generation &&
+        name == pictureName_)
+        return true;
     pictureName_ = name;
+    shownByName_ = true;
+    shownGeneration_ = generation;
     plainQuad_ = false;
     AssetHooks* assets = assetHooks();
     FramePicture frame;

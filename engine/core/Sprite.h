@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Node.h"
@@ -65,6 +66,8 @@ private:
     std::string pictureName_;
     bool isSheetFrame_ = false;
     bool missing_ = false;
+    bool shownByName_ = false;  // the picture came from apply(), not from a texture region
+    uint64_t shownGeneration_ = 0;  // what the name resolved against (see pictureGeneration)
     bool flippedX_ = false;
     bool additive_ = false;
     bool plainQuad_ = false;

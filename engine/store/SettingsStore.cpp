@@ -18,8 +18,11 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -220,6 +223,21 @@ struct SettingsStore::Impl {
         if (!key) return nullptr;
         auto it = values.find(std::string_view(key));
         return it == values.end() ? nullptr : &it->second;
+    }
+    // What each Key found, by its id. Values are only ever added once the store is open, and map
+    // nodes stay put, so a found entry holds; an absent one holds while no key is added.
+    struct Found {
+        const Value* value = nullptr;
+        size_t absentAtSize = SIZE_MAX;
+    };
+    mutable std::vector<Found> byKey;
+    const Value* find(const SettingsStore::Key& key, size_t id) const {
+        if (id >= byKey.size()) byKey.resize(id + 1);
+        Found& f = byKey[id];
+        if (f.value || f.absentAtSize == values.size()) return f.value;
+        f.value = find(key.name());
+        f.absentAtSize = f.value ? SIZE_MAX : values.size();
+        return f.value;
     }
     void set(const char* key, const Value& v);
     bool ensureTransaction();
@@ -644,14 +662,40 @@ SettingsStore::~SettingsStore() {
     impl_->close();
 }
 
-int SettingsStore::getIntegerForKey(const char* key, int defaultValue) const {
-    const Value* v = use()->find(key);
+namespace {
+struct KeyTable {
+    std::mutex mutex;
+    std::unordered_map<std::string, size_t> ids;
+};
+KeyTable& keyTable() {
+    static KeyTable* table = new KeyTable();  // never destroyed: keys may be statics too
+    return *table;
+}
+
+int integerOf(const Value* v, int defaultValue) {
     if (!v) return defaultValue;
     if (!v->isReal) return static_cast<int>(std::clamp<int64_t>(v->integer, INT_MIN, INT_MAX));
     if (std::isnan(v->real)) return defaultValue;
     if (v->real >= static_cast<double>(INT_MAX)) return INT_MAX;
     if (v->real <= static_cast<double>(INT_MIN)) return INT_MIN;
     return static_cast<int>(v->real);
+}
+}  // namespace
+
+SettingsStore::Key::Key(const char* name) {
+    KeyTable& t = keyTable();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    auto it = t.ids.try_emplace(name ? name : "", t.ids.size()).first;
+    name_ = it->first.c_str();
+    id_ = it->second;
+}
+
+int SettingsStore::getIntegerForKey(const Key& key, int defaultValue) const {
+    return integerOf(use()->find(key, key.id_), defaultValue);
+}
+
+int SettingsStore::getIntegerForKey(const char* key, int defaultValue) const {
+    return integerOf(use()->find(key), defaultValue);
 }
 
 int64_t SettingsStore::getInteger64ForKey(const char* key, int64_t defaultValue) const {

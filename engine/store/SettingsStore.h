@@ -40,6 +40,20 @@ public:
     void setFloatForKey(const char* key, float value);
     bool hasKey(const char* key) const;
 
+    // A key named once, for reads made every frame: after its first read a read through it
+    // compares no strings. Keys are cheap to keep (a process-wide table of names).
+    class Key {
+    public:
+        explicit Key(const char* name);
+        const char* name() const { return name_; }
+
+    private:
+        friend class SettingsStore;
+        const char* name_;  // in the table, never freed
+        size_t id_;
+    };
+    int getIntegerForKey(const Key& key, int defaultValue = 0) const;
+
     void flush();
     // Commit and checkpoint the WAL with a sync (entering the background).
     void checkpoint();

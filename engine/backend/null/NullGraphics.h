@@ -11,6 +11,9 @@ public:
     bool decodeImage(const std::string& path, ImageData& out) override;
     void* createTexture(const ImageData&) override { return nullptr; }
     void destroyTexture(void*) override {}
+    // Nothing is drawn, so no commands are built unless a test asks to count them.
+    bool drawsCommands() const override { return countCommands_; }
+    void setCountCommands(bool on) { countCommands_ = on; }
     void drawFrame(const std::vector<DrawCommand>& commands) override { lastDrawCount_ = commands.size(); }
     bool renderToImage(const std::vector<DrawCommand>&, ImageData&) override { return false; }
     bool renderText(const std::string& fontPath, int pixelSize, const std::string& text, ImageData& out) override;
@@ -18,6 +21,7 @@ public:
 
 private:
     size_t lastDrawCount_ = 0;
+    bool countCommands_ = false;
 };
 
 // Reads the pixel size of a PNG or JPEG from its header. False for anything else.

@@ -9,6 +9,7 @@
 
 #include "AssetTestSupport.h"
 #include "engine/assets/Texture2D.h"
+#include "engine/core/Sprite.h"
 
 namespace asset_test {
 namespace {
@@ -101,6 +102,33 @@ TEST_F(TextureCacheTest, PicturesAreCachedByTheFileTheyResolveTo) {
     ASSERT_NE(root, nullptr);
     EXPECT_NE(root, t);
     EXPECT_EQ(root->getPixelsWide(), 10);
+}
+
+// Names are remembered with what they found, and forgotten when the search paths change: the
+// same name then gives the other folder's picture, to the cache and to a sprite asking again.
+TEST_F(TextureCacheTest, ANameFollowsTheSearchPaths) {
+    write("a/hero.png", pngHeader(45, 31));
+    write("b/hero.png", pngHeader(20, 10));
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({"a"});
+    TextureCache* cache = TextureCache::getInstance();
+    Texture2D* a = cache->addImage("hero.png");
+    ASSERT_NE(a, nullptr);
+    engine::Sprite* sprite = engine::Sprite::create("hero.png");
+    sprite->retain();
+    EXPECT_EQ(sprite->getContentSize(), engine::Size(45, 31));
+    files->setSearchPaths({"b"});
+    Texture2D* b = cache->addImage("hero.png");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->getPixelsWide(), 20);
+    sprite->setTexture("hero.png");
+    EXPECT_EQ(sprite->getTexture(), b);
+    EXPECT_EQ(sprite->getContentSize(), engine::Size(20, 10));
+    files->addSearchPath("a", true);
+    EXPECT_EQ(cache->addImage("hero.png"), a);
+    sprite->setTexture("hero.png");
+    EXPECT_EQ(sprite->getTexture(), a);
+    sprite->release();
 }
 
 TEST_F(TextureCacheTest, MissingAndBrokenPicturesLogOnceAndGiveNull) {

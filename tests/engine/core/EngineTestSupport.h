@@ -28,6 +28,7 @@ protected:
     void StartEngine(const std::string& root) {
         engine::Director* d = engine::Director::getInstance();
         d->purge();
+        graphics_.setCountCommands(true);
         d->setBackend(&graphics_);
         engine::FileUtils::getInstance()->setResourceRoot(root);
         engine::FileUtils::getInstance()->setSearchPaths({});

@@ -171,6 +171,32 @@ TEST_F(SettingsStoreTest, AbsentKeysGiveZeroOrTheDefault) {
     EXPECT_FALSE(s.getBoolForKey("zero", true));
 }
 
+// A key read once answers from what it found then: it must still see values written since
+// (to itself or to other keys), and each store's own values.
+TEST_F(SettingsStoreTest, NamedKeysFollowEveryWriteAndEveryStore) {
+    const SettingsStore::Key later("later"), kept("kept"), real("real"), absent("absent");
+    EXPECT_EQ(SettingsStore::Key("later").name(), later.name()) << "one table entry per name";
+    SettingsStore s(path_);
+    s.setIntegerForKey("kept", 3);
+    s.setFloatForKey("real", 1e10f);
+    EXPECT_EQ(s.getIntegerForKey(later, -1), -1);
+    EXPECT_EQ(s.getIntegerForKey(kept), 3);
+    EXPECT_EQ(s.getIntegerForKey(real), INT_MAX) << "clamped as a read by name is";
+    s.setIntegerForKey("other", 1);  // another key added: the absent one looked up again
+    EXPECT_EQ(s.getIntegerForKey(later, -1), -1);
+    s.setIntegerForKey("later", 5);
+    s.setIntegerForKey("kept", 4);
+    EXPECT_EQ(s.getIntegerForKey(later, -1), 5);
+    EXPECT_EQ(s.getIntegerForKey(kept), 4);
+    EXPECT_EQ(s.getIntegerForKey(absent, 9), 9);
+
+    SettingsStore other(dir_ + "/other.sqlite");
+    EXPECT_EQ(other.getIntegerForKey(kept, -1), -1) << "a key belongs to no store";
+    other.setIntegerForKey("kept", 8);
+    EXPECT_EQ(other.getIntegerForKey(kept), 8);
+    EXPECT_EQ(s.getIntegerForKey(kept), 4);
+}
+
 TEST_F(SettingsStoreTest, FloatsReadBackBitExact) {
     const uint32_t patterns[] = {
         0x3dcccccd,  // 0.1f
