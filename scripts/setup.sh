@@ -29,6 +29,8 @@ test_packages=(
   xvfb xauth xdotool x11-apps x11-utils netpbm
   # The clang configuration (sanitizers, libFuzzer).
   clang-14 libclang-rt-14-dev
+  # The formatter and the linter the test command runs.
+  clang-format-14 clang-tidy-14
 )
 
 case $set_name in
