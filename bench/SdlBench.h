@@ -165,7 +165,8 @@ inline void drawRawFrame(SDL_Renderer* renderer, const RawFrame& f, const std::v
 }
 
 // Pixels that differ between the backend's picture of its last frame and `f` drawn raw.
-inline long rawFramePixelsOff(engine::SdlGraphicsBackend& backend, const RawFrame& f, const std::vector<int>& indices) {
+inline long rawFramePixelsOff(engine::SdlGraphicsBackend& backend, const RawFrame& f,
+                              const std::vector<int>& indices) {
     auto* renderer = static_cast<SDL_Renderer*>(backend.sdlRenderer());
     engine::ImageData scene;
     if (!backend.readFrame(scene)) return -1;

@@ -18,7 +18,8 @@ namespace {
 class Engine {
 public:
     explicit Engine(std::unique_ptr<engine::SdlGraphicsBackend> backend) : backend_(std::move(backend)) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pelko-capture-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "pelko-capture-bench-XXXXXX").string();
         if (mkdtemp(pattern.data())) dir_ = pattern;
         engine::FileUtils::getInstance()->setWritablePath(dir_);
         auto* d = engine::Director::getInstance();

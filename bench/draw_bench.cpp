@@ -62,7 +62,7 @@ struct House {
     std::unique_ptr<SdlGraphicsBackend> backend;
     std::vector<SpriteSpec> specs;
     std::vector<SDL_Texture*> textures;  // per kind, the handles the scene's sprites use
-    sdl_bench::RawFrame raw;              // the scene's frame, captured once
+    sdl_bench::RawFrame raw;             // the scene's frame, captured once
     std::vector<int> indices;
     std::string dir;
     bool ok = false;

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/shell/HeadlessShell.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/shell/HeadlessShell.h"
 #include "engine/store/SettingsStore.h"
 #include "state/CNeetManager.h"
 #include "state/GameManager.h"

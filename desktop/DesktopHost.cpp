@@ -1,9 +1,9 @@
 #include "desktop/DesktopHost.h"
 
-#include "desktop/StandInVideo.h"
-#include "engine/core/Director.h"
 #include "desktop/DesktopNotifications.h"
+#include "desktop/StandInVideo.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "jni/NativeEntry.h"
@@ -47,7 +47,9 @@ DesktopHost::DesktopHost() {
            [](const std::vector<engine::HostValue>&) -> engine::HostValue { return true; });
 }
 
-DesktopHost::~DesktopHost() { stopVideo(); }
+DesktopHost::~DesktopHost() {
+    stopVideo();
+}
 
 std::vector<std::string> DesktopHost::takeCommands() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -98,7 +100,8 @@ void DesktopHost::startVideo() {
     video->retain();
     video_ = video;
     scene->addChild(video);
-    engine::log(kTag, "stand-in video playing for %d s", static_cast<int>(StandInVideo::kLengthMicroseconds / 1000000));
+    engine::log(kTag, "stand-in video playing for %d s",
+                static_cast<int>(StandInVideo::kLengthMicroseconds / 1000000));
 }
 
 std::optional<float> DesktopHost::videoRemaining() const {
@@ -111,7 +114,6 @@ void DesktopHost::stopVideo() {
     video_->release();
     video_ = nullptr;
 }
-
 
 void DesktopHost::useNotifications(DesktopNotifications* notifications) {
     const char* cls = "jp/co/vandu/pelko/adaptors/LocalNotification";
@@ -128,7 +130,8 @@ void DesktopHost::useNotifications(DesktopNotifications* notifications) {
            });
     define(cls, "cancelLocalNotification", "(I)V",
            [notifications](const std::vector<engine::HostValue>& args) -> engine::HostValue {
-               if (args.size() == 1 && std::holds_alternative<int>(args[0])) notifications->cancel(std::get<int>(args[0]));
+               if (args.size() == 1 && std::holds_alternative<int>(args[0]))
+                   notifications->cancel(std::get<int>(args[0]));
                return std::monostate{};
            });
 }

@@ -26,7 +26,8 @@ public:
         ok = success;
         if (!entries) return;
         for (const lumo::NotificationEntity& e : *entries)
-            std::printf("%s\t%s\t%s\n", field(e.caption).c_str(), field(e.url).c_str(), field(e.appid).c_str());
+            std::printf("%s\t%s\t%s\n", field(e.caption).c_str(), field(e.url).c_str(),
+                        field(e.appid).c_str());
         std::fflush(stdout);
     }
     bool done = false;

@@ -15,9 +15,9 @@
 
 #include "desktop/DesktopAds.h"
 #include "desktop/DesktopHost.h"
+#include "desktop/DesktopKeys.h"
 #include "desktop/DesktopNotifications.h"
 #include "desktop/DesktopPush.h"
-#include "desktop/DesktopKeys.h"
 #include "desktop/StateDump.h"
 #include "desktop/WindowGeometry.h"
 #include "engine/assets/FileUtils.h"
@@ -44,7 +44,6 @@
 #include "engine/backend/sdl/SdlAudioBackend.h"
 #include "engine/backend/sdl/SdlGraphicsBackend.h"
 #endif
-
 
 namespace pelko {
 namespace fs = std::filesystem;
@@ -107,15 +106,16 @@ bool parseArguments(const std::vector<std::string>& args, HarnessOptions& out, s
             out.noSave = true;
         } else if (a == "--ads") {
             out.ads = true;
-        } else if (a == "--assets" || a == "--data" || a == "--script" || a == "--screenshot" || a == "--dump") {
+        } else if (a == "--assets" || a == "--data" || a == "--script" || a == "--screenshot" ||
+                   a == "--dump") {
             if (!next(v)) return false;
             if (v.empty()) {
                 error = a + " needs a non-empty value";
                 return false;
             }
-            (a == "--assets"   ? out.assets
-             : a == "--data"   ? out.data
-             : a == "--script" ? out.script
+            (a == "--assets"       ? out.assets
+             : a == "--data"       ? out.data
+             : a == "--script"     ? out.script
              : a == "--screenshot" ? out.screenshot
                                    : out.dump) = v;
         } else if (a == "--epoch") {
@@ -330,7 +330,8 @@ void Run::writeDump(const std::string& path) {
     std::string json = buildStateDump(host_.takeCommands(), notifications, finite, host_.videoRemaining());
     if (!finite) {
         // A NaN or infinity in the state is a bug: say so rather than write a broken dump.
-        std::fprintf(stderr, "pelko: the state holds a NaN or an infinity; dump %s not written\n", path.c_str());
+        std::fprintf(stderr, "pelko: the state holds a NaN or an infinity; dump %s not written\n",
+                     path.c_str());
         status_ = 3;
         return;
     }
@@ -397,13 +398,15 @@ void Run::listenForScreenshotKey() {
         if (localtime_r(&now, &local)) std::strftime(stamp, sizeof stamp, "screenshot-%Y%m%d-%H%M%S", &local);
         std::string folder = engine::FileUtils::getInstance()->getWritablePath();
         std::string name = std::string(stamp) + ".png";
-        for (int n = 2; fs::exists(folder + name); ++n) name = std::string(stamp) + "-" + std::to_string(n) + ".png";
+        for (int n = 2; fs::exists(folder + name); ++n)
+            name = std::string(stamp) + "-" + std::to_string(n) + ".png";
         lumo::Util::captureScreen(
             [](bool ok, const std::string& file) {
                 if (ok)
                     engine::log("desktop", "screenshot saved to %s", file.c_str());
                 else
-                    engine::log("desktop", "screenshot not saved (%s)", file.empty() ? "no frame" : file.c_str());
+                    engine::log("desktop", "screenshot not saved (%s)",
+                                file.empty() ? "no frame" : file.c_str());
             },
             name);
     };
@@ -427,19 +430,39 @@ bool Run::execute(const ScriptCommand& c) {
             events->touchEnded(0, {c.x, c.y});
             if (!ended()) frame();
             break;
-        case K::Down: events->touchBegan(0, {c.x, c.y}); break;
-        case K::Move: events->touchMoved(0, {c.x, c.y}); break;
-        case K::Up: events->touchEnded(0, {c.x, c.y}); break;
-        case K::Back: events->keyReleased(engine::KeyCode::KEY_BACK); break;
-        case K::Background: app_->applicationDidEnterBackground(); break;
-        case K::Foreground: app_->applicationWillEnterForeground(); break;
+        case K::Down:
+            events->touchBegan(0, {c.x, c.y});
+            break;
+        case K::Move:
+            events->touchMoved(0, {c.x, c.y});
+            break;
+        case K::Up:
+            events->touchEnded(0, {c.x, c.y});
+            break;
+        case K::Back:
+            events->keyReleased(engine::KeyCode::KEY_BACK);
+            break;
+        case K::Background:
+            app_->applicationDidEnterBackground();
+            break;
+        case K::Foreground:
+            app_->applicationWillEnterForeground();
+            break;
         case K::Advance:
             if (clock_) clock_->advance(c.microseconds);
             break;
-        case K::Host: hostCode(static_cast<int>(c.count)); break;
-        case K::Dump: writeDump(c.path); break;
-        case K::Screenshot: screenshot(c.path); break;
-        case K::Capture: capture(c.path); break;
+        case K::Host:
+            hostCode(static_cast<int>(c.count));
+            break;
+        case K::Dump:
+            writeDump(c.path);
+            break;
+        case K::Screenshot:
+            screenshot(c.path);
+            break;
+        case K::Capture:
+            capture(c.path);
+            break;
         case K::Kill:
             std::fflush(nullptr);
             std::raise(SIGKILL);
@@ -522,8 +545,9 @@ int Run::start() {
         }
         auto sdl = engine::SdlGraphicsBackend::createWindowed(window, desktop);
         if (!sdl) {
-            std::fprintf(stderr, "pelko: cannot open a window (see the lines above); run with --headless to play "
-                                 "without one\n");
+            std::fprintf(stderr,
+                         "pelko: cannot open a window (see the lines above); run with --headless to play "
+                         "without one\n");
             return 1;
         }
         std::string driver = sdl->videoDriver();
@@ -622,8 +646,10 @@ int Run::start() {
     }
     if (!opt_.screenshot.empty()) screenshot(opt_.screenshot);
     for (const std::string& file : pendingCaptures_) {
-        std::fprintf(stderr, "pelko: capture %s never ran: no frame was drawn after it, or a later capture replaced it\n",
-                     file.c_str());
+        std::fprintf(
+            stderr,
+            "pelko: capture %s never ran: no frame was drawn after it, or a later capture replaced it\n",
+            file.c_str());
         status_ = 1;
     }
     if (endedItself) {

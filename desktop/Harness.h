@@ -26,9 +26,9 @@ struct HarnessOptions {
     std::string feedServer;  // empty: the controller's default
     std::string feedCa;      // an extra certificate authority for HTTPS
     bool fetchFeed = false;
-    std::vector<int> hostCodes;        // sent through the host's export before the first frame
-    std::optional<bool> answerQuit;    // the host's answer to "Quit" without asking
-    bool windowGiven = false;  // --window said so: the remembered size is not used
+    std::vector<int> hostCodes;      // sent through the host's export before the first frame
+    std::optional<bool> answerQuit;  // the host's answer to "Quit" without asking
+    bool windowGiven = false;        // --window said so: the remembered size is not used
     bool help = false;
     bool version = false;
     bool ads = false;  // the ad placeholders and their demo

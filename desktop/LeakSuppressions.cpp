@@ -10,8 +10,8 @@
 
 namespace {
 const bool pinned = [] {
-    for (const char* lib : {"libGL.so.1", "libGLX_mesa.so.0", "libEGL.so.1", "libEGL_mesa.so.0", "libglapi.so.0",
-                            "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
+    for (const char* lib : {"libGL.so.1", "libGLX_mesa.so.0", "libEGL.so.1", "libEGL_mesa.so.0",
+                            "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"}) {
         if (void* h = dlopen(lib, RTLD_LAZY | RTLD_NODELETE)) dlclose(h);
     }
     return true;

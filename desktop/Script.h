@@ -9,8 +9,22 @@ namespace pelko {
 // One line of a harness script, checked before anything runs.
 struct ScriptCommand {
     enum class Kind {
-        Frames, Wait, Tap, Down, Move, Up, Back, Background, Foreground, Advance, Host, Dump,
-        Screenshot, Kill, Quit, Capture
+        Frames,
+        Wait,
+        Tap,
+        Down,
+        Move,
+        Up,
+        Back,
+        Background,
+        Foreground,
+        Advance,
+        Host,
+        Dump,
+        Screenshot,
+        Kill,
+        Quit,
+        Capture
     };
     Kind kind = Kind::Frames;
     int line = 0;
@@ -27,6 +41,8 @@ bool parseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
 bool parseSeconds(const std::string& s, int64_t& microseconds);
 
 // Frames that `wait` runs for a duration: ceil(S × 60), in integers.
-inline int64_t framesForWait(int64_t microseconds) { return (microseconds * 60 + 999999) / 1000000; }
+inline int64_t framesForWait(int64_t microseconds) {
+    return (microseconds * 60 + 999999) / 1000000;
+}
 
 }  // namespace pelko

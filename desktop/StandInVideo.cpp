@@ -16,13 +16,13 @@ constexpr int kTouchPriority = -1000;
 // A seven-segment digit: segments a b c d e f g, as x, y, w, h inside a 100 × 200 box.
 constexpr float kDigitX = 270.0f, kDigitY = 560.0f, kW = 100.0f, kH = 200.0f, kT = 16.0f;
 constexpr float kSegment[7][4] = {
-    {kDigitX, kDigitY + kH - kT, kW, kT},                  // a: top
-    {kDigitX + kW - kT, kDigitY + kH / 2, kT, kH / 2},     // b: top right
-    {kDigitX + kW - kT, kDigitY, kT, kH / 2},              // c: bottom right
-    {kDigitX, kDigitY, kW, kT},                            // d: bottom
-    {kDigitX, kDigitY, kT, kH / 2},                        // e: bottom left
-    {kDigitX, kDigitY + kH / 2, kT, kH / 2},               // f: top left
-    {kDigitX, kDigitY + kH / 2 - kT / 2, kW, kT},          // g: middle
+    {kDigitX, kDigitY + kH - kT, kW, kT},               // a: top
+    {kDigitX + kW - kT, kDigitY + kH / 2, kT, kH / 2},  // b: top right
+    {kDigitX + kW - kT, kDigitY, kT, kH / 2},           // c: bottom right
+    {kDigitX, kDigitY, kW, kT},                         // d: bottom
+    {kDigitX, kDigitY, kT, kH / 2},                     // e: bottom left
+    {kDigitX, kDigitY + kH / 2, kT, kH / 2},            // f: top left
+    {kDigitX, kDigitY + kH / 2 - kT / 2, kW, kT},       // g: middle
 };
 // Segments lit for 0 … 9, bit 0 = a.
 constexpr uint8_t kDigitMask[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};
@@ -66,8 +66,8 @@ bool StandInVideo::initWithEnd(std::function<void()> onEnd) {
     auto* touches = engine::EventListenerTouchOneByOne::create();
     touches->setSwallowTouches(true);
     touches->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(touches, kTouchPriority,
-                                                                                             this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
+        touches, kTouchPriority, this);
     schedule([this](float dt) { tick(dt); }, "standInVideo");
     show();
     return true;

@@ -18,9 +18,9 @@
 #include "offer/Qivmanager.h"
 #include "state/GameManager.h"
 #include "ui/CIconManager.h"
+#include "ui/COptionWindow.h"
 #include "zukan/CNeetDetail.h"
 #include "zukan/CZukanWindow.h"
-#include "ui/COptionWindow.h"
 
 namespace pelko {
 namespace {

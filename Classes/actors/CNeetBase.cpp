@@ -514,7 +514,9 @@ void CNeetBase::OnTouchBegan(engine::Vec2 point) {
     if (TakeAim(point)) ++tapCount;
 }
 
-void CNeetBase::OnTouchMoved(engine::Vec2 point) { TakeAim(point); }
+void CNeetBase::OnTouchMoved(engine::Vec2 point) {
+    TakeAim(point);
+}
 
 void CNeetBase::OnTouchEnded(engine::Vec2 /*point*/) {}
 

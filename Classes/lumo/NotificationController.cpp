@@ -21,9 +21,13 @@ std::string& serverAddress() {
 
 }  // namespace
 
-NotificationController* NotificationController::create() { return engine::createNode<NotificationController>(); }
+NotificationController* NotificationController::create() {
+    return engine::createNode<NotificationController>();
+}
 
-bool NotificationController::init() { return engine::Node::init(); }
+bool NotificationController::init() {
+    return engine::Node::init();
+}
 
 void NotificationController::setServerAddress(const std::string& address) {
     std::string a = address;
@@ -32,9 +36,13 @@ void NotificationController::setServerAddress(const std::string& address) {
     serverAddress() = a;
 }
 
-const std::string& NotificationController::getServerAddress() { return serverAddress(); }
+const std::string& NotificationController::getServerAddress() {
+    return serverAddress();
+}
 
-std::string NotificationController::notificationFeedUrl() { return serverAddress() + kFeedPath; }
+std::string NotificationController::notificationFeedUrl() {
+    return serverAddress() + kFeedPath;
+}
 
 void NotificationController::fail() {
     if (delegate_) delegate_->onNotificationReceived(false, nullptr);

@@ -8,7 +8,7 @@
 namespace engine {
 class HttpClient;
 class HttpResponse;
-}
+}  // namespace engine
 
 namespace lumo {
 

@@ -11,12 +11,18 @@ SnsUtil* SnsUtil::getInstance() {
 
 const char* SnsUtil::iconNameFor(int type) {
     switch (type) {
-        case SNS_TWITTER: return "UI_SNSicon_twitter.png";
-        case SNS_LINE: return "UI_SNSicon_line.png";
-        case SNS_KAKAOTALK: return "kakaotalk.png";
-        case SNS_WECHAT: return "wechat.png";
-        case SNS_WEIBO: return "weibo.png";
-        default: return "UI_SNSicon_facebook.png";
+        case SNS_TWITTER:
+            return "UI_SNSicon_twitter.png";
+        case SNS_LINE:
+            return "UI_SNSicon_line.png";
+        case SNS_KAKAOTALK:
+            return "kakaotalk.png";
+        case SNS_WECHAT:
+            return "wechat.png";
+        case SNS_WEIBO:
+            return "weibo.png";
+        default:
+            return "UI_SNSicon_facebook.png";
     }
 }
 

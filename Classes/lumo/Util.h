@@ -45,7 +45,8 @@ public:
                               const std::string& fileName);
 
     // Button factory (UtilButton.cpp). text may be null: a button without a label.
-    static engine::ControlButton* createButtonWithString(const char* text, int fontSize, int width, int height);
+    static engine::ControlButton* createButtonWithString(const char* text, int fontSize, int width,
+                                                         int height);
     // Null when the picture cannot be loaded.
     static engine::ControlButton* createButton(const char* imageFile);
     // The localized text of androidKey; iosKey has no use on this platform.

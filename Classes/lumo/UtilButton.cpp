@@ -14,9 +14,9 @@ engine::ControlButton* Util::createButtonWithString(const char* text, int fontSi
     engine::Scale9Sprite* pressed = engine::Scale9Sprite::create("titlebutton_press.png", rect, inner);
     engine::ControlButton* button = nullptr;
     if (text) {
-        engine::Label* label =
-            engine::Label::createWithTTF(text, "Mosamosa-v1.1.ttf", static_cast<float>(fontSize), engine::Size(),
-                                         engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
+        engine::Label* label = engine::Label::createWithTTF(
+            text, "Mosamosa-v1.1.ttf", static_cast<float>(fontSize), engine::Size(),
+            engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP);
         label->setColor(engine::Color3B{100, 100, 100});
         button = engine::ControlButton::create(label, background);
     } else {

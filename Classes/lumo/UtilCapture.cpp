@@ -17,7 +17,8 @@ constexpr const char* kTag = "lumo";
 void onCaptureScreen(const std::function<void(bool, const std::string&)>& afterCaptured,
                      const std::string& fileName) {
     engine::Director* director = engine::Director::getInstance();
-    engine::Size frame = director->getOpenGLView() ? director->getOpenGLView()->getFrameSize() : engine::Size();
+    engine::Size frame =
+        director->getOpenGLView() ? director->getOpenGLView()->getFrameSize() : engine::Size();
     int width = static_cast<int>(frame.width);
     int height = static_cast<int>(frame.height);
     std::string outputFile;

@@ -45,7 +45,8 @@ void QivADVideoBTN::initQivADVideoBTN() {
     touches->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     touches->onTouchMoved = [](engine::Touch*, engine::Event*) {};
     touches->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches,
+                                                                                                  this);
 }
 
 void QivADVideoBTN::Leave() {

@@ -39,7 +39,8 @@ void QivADVideoLayer::initQivADVideoLayer() {
 
 void QivADVideoLayer::initLayer() {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    shadeLayer = engine::LayerColor::create(engine::Color4B{0, 0, 0, kShadeOpacity}, visible.width, visible.height);
+    shadeLayer =
+        engine::LayerColor::create(engine::Color4B{0, 0, 0, kShadeOpacity}, visible.width, visible.height);
     shadeLayer->setPosition(0.0f, 0.0f);
     shadeLayer->setGlobalZOrder(kShadeZ);
     addChild(shadeLayer, 1);
@@ -51,7 +52,7 @@ void QivADVideoLayer::initTouch() {
     touches->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     touches->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches,
-                                                                                                 shadeLayer);
+                                                                                                  shadeLayer);
 }
 
 void QivADVideoLayer::initBack() {

@@ -117,7 +117,9 @@ engine::Rect GameManager::GetSpriteRect(engine::Sprite* sprite, float scaleX, fl
                         static_cast<float>(w), static_cast<float>(h));
 }
 
-void GameManager::AddToMainScene(engine::Node* node) const { mainScene->addChild(node); }
+void GameManager::AddToMainScene(engine::Node* node) const {
+    mainScene->addChild(node);
+}
 
 engine::Node* GameManager::FindInMainScene(int tag) const {
     return mainScene ? mainScene->getChildByTag(tag) : nullptr;

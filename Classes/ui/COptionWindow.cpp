@@ -74,7 +74,8 @@ void COptionWindow::OnTouchBegan(const engine::Vec2& point) {
     for (int i = 0; i < ROW_COUNT; ++i)
         if (IsInside(optionheadingButtonTexture[i], 1.0f, 1.0f, point)) touchedRow = i;
     if (!Qivmanager::getInstance()->debugUnlockEnabled) return;
-    if (engine::Sprite* area = FindUnlockArea(); area && area->getBoundingBox().containsPoint(point)) UnlockAll();
+    if (engine::Sprite* area = FindUnlockArea(); area && area->getBoundingBox().containsPoint(point))
+        UnlockAll();
 }
 
 void COptionWindow::UnlockAll() {

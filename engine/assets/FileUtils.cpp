@@ -1,11 +1,11 @@
 #include "engine/assets/FileUtils.h"
 
+#include <sys/stat.h>
 #include <cerrno>  // program_invocation_short_name
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
 
 #include "engine/assets/TextureCache.h"
 
@@ -93,7 +93,9 @@ std::string FileUtils::fullPathForFilename(const std::string& name) const {
     return found;
 }
 
-bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+bool FileUtils::isFileExist(const std::string& name) const {
+    return !fullPathForFilename(name).empty();
+}
 
 std::string FileUtils::getStringFromFile(const std::string& name) const {
     std::string path = fullPathForFilename(name);
@@ -112,9 +114,12 @@ std::string FileUtils::getWritablePath() const {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
     std::string base = (xdg && *xdg) ? std::string(xdg) : std::string(home ? home : "/tmp") + "/.local/share";
-    return withSlash(base + "/" + (dataFolderName_.empty() ? program_invocation_short_name : dataFolderName_));
+    return withSlash(base + "/" +
+                     (dataFolderName_.empty() ? program_invocation_short_name : dataFolderName_));
 }
 
-void FileUtils::setWritablePath(const std::string& dir) { writable_ = withSlash(dir); }
+void FileUtils::setWritablePath(const std::string& dir) {
+    writable_ = withSlash(dir);
+}
 
 }  // namespace engine

@@ -1,10 +1,10 @@
 #include "engine/assets/Image.h"
 
+#include <zlib.h>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <vector>
-#include <zlib.h>
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -42,7 +42,8 @@ bool writePNG(const ImageData& image, const std::string& path, bool alpha) {
             raw.insert(raw.end(), image.rgba.begin() + y * w * 4, image.rgba.begin() + (y + 1) * w * 4);
         } else {
             for (size_t x = 0; x < w; ++x)
-                raw.insert(raw.end(), image.rgba.begin() + (y * w + x) * 4, image.rgba.begin() + (y * w + x) * 4 + 3);
+                raw.insert(raw.end(), image.rgba.begin() + (y * w + x) * 4,
+                           image.rgba.begin() + (y * w + x) * 4 + 3);
         }
     }
     uLongf zsize = compressBound(static_cast<uLong>(raw.size()));
@@ -76,15 +77,20 @@ bool writePNG(const ImageData& image, const std::string& path, bool alpha) {
 
 }  // namespace
 
-bool savePNG(const ImageData& image, const std::string& path) { return writePNG(image, path, true); }
+bool savePNG(const ImageData& image, const std::string& path) {
+    return writePNG(image, path, true);
+}
 
-bool savePNGWithoutAlpha(const ImageData& image, const std::string& path) { return writePNG(image, path, false); }
+bool savePNGWithoutAlpha(const ImageData& image, const std::string& path) {
+    return writePNG(image, path, false);
+}
 
 bool Image::initWithRawData(const uint8_t* data, size_t length, int width, int height, int bitsPerComponent,
                             bool /*premultipliedAlpha*/) {
     if (!data || width <= 0 || height <= 0 || bitsPerComponent != 8 ||
         length != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
-        log("image", "raw picture of %d x %d, %d bits, %zu bytes rejected", width, height, bitsPerComponent, length);
+        log("image", "raw picture of %d x %d, %d bits, %zu bytes rejected", width, height, bitsPerComponent,
+            length);
         return false;
     }
     image_.width = width;

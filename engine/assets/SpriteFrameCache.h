@@ -18,7 +18,7 @@ struct SpriteFrame {
     Texture2D* texture = nullptr;  // retained by the cache
     Rect rect;                     // x, y from the texture's top left; w × h unrotated
     bool rotated = false;
-    Vec2 offset;                   // trimmed centre minus original centre, y up
+    Vec2 offset;  // trimmed centre minus original centre, y up
     Size originalSize;
 };
 

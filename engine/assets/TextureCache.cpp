@@ -25,11 +25,13 @@ public:
         out.originalSize = f->originalSize;
         return true;
     }
-    Texture2D* loadPicture(const std::string& name) override { return TextureCache::getInstance()->addImage(name); }
+    Texture2D* loadPicture(const std::string& name) override {
+        return TextureCache::getInstance()->addImage(name);
+    }
     void frameStarted() override { TextureCache::getInstance()->processAsyncCompletions(); }
     uint64_t generation() const override {
-        return SpriteFrameCache::getInstance()->getGeneration() + TextureCache::getInstance()->getGeneration() +
-               FileUtils::getInstance()->getSearchGeneration();
+        return SpriteFrameCache::getInstance()->getGeneration() +
+               TextureCache::getInstance()->getGeneration() + FileUtils::getInstance()->getSearchGeneration();
     }
     void purge() override {
         TextureCache::getInstance()->waitForWorker();

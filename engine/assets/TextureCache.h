@@ -63,7 +63,7 @@ private:
     std::unordered_map<std::string, Texture2D*> byName_;
     uint64_t byNameGeneration_ = 0;
     uint64_t generation_ = 0;
-    std::set<std::string> undecodable_;           // by resolved path, logged once
+    std::set<std::string> undecodable_;  // by resolved path, logged once
     std::mutex mutex_;
     std::condition_variable cv_;
     std::deque<Request*> pending_;  // in request order

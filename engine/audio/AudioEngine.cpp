@@ -42,7 +42,9 @@ void AudioEngine::stopBackgroundMusic() {
     if (backend_) backend_->stopMusic();
 }
 
-bool AudioEngine::isBackgroundMusicPlaying() const { return backend_ && backend_->isMusicPlaying(); }
+bool AudioEngine::isBackgroundMusicPlaying() const {
+    return backend_ && backend_->isMusicPlaying();
+}
 
 void AudioEngine::setBackgroundMusicVolume(float v) {
     musicVolume_ = std::clamp(v, 0.0f, 1.0f);

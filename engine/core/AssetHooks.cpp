@@ -9,8 +9,12 @@ namespace {
 std::atomic<AssetHooks*> g_hooks{nullptr};
 }  // namespace
 
-void setAssetHooks(AssetHooks* hooks) { g_hooks.store(hooks, std::memory_order_release); }
+void setAssetHooks(AssetHooks* hooks) {
+    g_hooks.store(hooks, std::memory_order_release);
+}
 
-AssetHooks* assetHooks() { return g_hooks.load(std::memory_order_acquire); }
+AssetHooks* assetHooks() {
+    return g_hooks.load(std::memory_order_acquire);
+}
 
 }  // namespace engine

@@ -1,8 +1,8 @@
 #include "engine/core/Clock.h"
 
+#include <sys/time.h>
 #include <mutex>
 #include <random>
-#include <sys/time.h>
 
 namespace engine {
 namespace {
@@ -21,7 +21,9 @@ WallTime Clock::now() {
     return {static_cast<int64_t>(tv.tv_sec), static_cast<int64_t>(tv.tv_usec)};
 }
 
-void Clock::setSource(Source s) { source() = std::move(s); }
+void Clock::setSource(Source s) {
+    source() = std::move(s);
+}
 
 uint32_t RandomSeed::next() {
     if (seedOverride) return seedValue;

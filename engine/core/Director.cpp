@@ -16,7 +16,9 @@ GLView* GLView::create(const std::string& title) {
     return v;
 }
 
-void GLView::setDesignResolutionSize(float w, float h, ResolutionPolicy) { designSize_ = Size(w, h); }
+void GLView::setDesignResolutionSize(float w, float h, ResolutionPolicy) {
+    designSize_ = Size(w, h);
+}
 
 float GLView::getScale() const {
     if (designSize_.width <= 0 || designSize_.height <= 0) return 1.0f;
@@ -25,7 +27,8 @@ float GLView::getScale() const {
 
 Vec2 GLView::getViewportOrigin() const {
     float s = getScale();
-    return {(frameSize_.width - designSize_.width * s) / 2.0f, (frameSize_.height - designSize_.height * s) / 2.0f};
+    return {(frameSize_.width - designSize_.width * s) / 2.0f,
+            (frameSize_.height - designSize_.height * s) / 2.0f};
 }
 
 Vec2 GLView::frameToDesign(float px, float py) const {
@@ -87,7 +90,9 @@ Size Director::getVisibleSize() const {
     return view_ ? view_->getDesignResolutionSize() : designSize_;
 }
 
-Vec2 Director::getVisibleOrigin() const { return Vec2(0, 0); }
+Vec2 Director::getVisibleOrigin() const {
+    return Vec2(0, 0);
+}
 
 void Director::mainLoop(float dt) {
     if (ended_ || !animating_) return;

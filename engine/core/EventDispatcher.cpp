@@ -22,7 +22,9 @@ EventListenerKeyboard* EventListenerKeyboard::create() {
     return l;
 }
 
-EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+}
 
 void EventDispatcher::add(EventListener* listener) {
     if (!listener || listener->registered_) return;
@@ -169,9 +171,13 @@ void EventDispatcher::touchMoved(int id, const Vec2& p) {
     for (auto* l : claimers) l->release();
 }
 
-void EventDispatcher::touchEnded(int id, const Vec2& p) { endTouch(id, p, false); }
+void EventDispatcher::touchEnded(int id, const Vec2& p) {
+    endTouch(id, p, false);
+}
 
-void EventDispatcher::touchCancelled(int id, const Vec2& p) { endTouch(id, p, true); }
+void EventDispatcher::touchCancelled(int id, const Vec2& p) {
+    endTouch(id, p, true);
+}
 
 void EventDispatcher::endTouch(int id, const Vec2& p, bool cancelled) {
     auto it = active_.find(id);

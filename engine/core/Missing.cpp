@@ -27,7 +27,9 @@ void reportMissingAsset(const std::string& name) {
     log("assets", "missing asset: %s", name.c_str());
 }
 
-const std::vector<std::string>& missingAssets() { return names(); }
+const std::vector<std::string>& missingAssets() {
+    return names();
+}
 
 void clearMissingAssets() {
     std::lock_guard<std::mutex> lock(mutex());

@@ -11,7 +11,9 @@ namespace {
 unsigned nextArrival = 0;
 }
 
-Node* Node::create() { return createNode<Node>(); }
+Node* Node::create() {
+    return createNode<Node>();
+}
 
 Node::~Node() {
     for (Node* child : children_) {
@@ -25,9 +27,13 @@ Node::~Node() {
     d->getEventDispatcher()->removeEventListenersForTarget(this, false);
 }
 
-void Node::addChild(Node* child) { addChild(child, child->localZ_, child->tag_); }
+void Node::addChild(Node* child) {
+    addChild(child, child->localZ_, child->tag_);
+}
 
-void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child->tag_); }
+void Node::addChild(Node* child, int localZOrder) {
+    addChild(child, localZOrder, child->tag_);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     if (!child || child->parent_ || child == this) return;
@@ -64,7 +70,9 @@ void Node::sortChildrenIfNeeded() {
     childrenDirty_ = false;
 }
 
-void Node::removeFromParent() { removeFromParentAndCleanup(true); }
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
 
 void Node::removeFromParentAndCleanup(bool cleanup) {
     if (parent_) parent_->removeChild(this, cleanup);
@@ -89,7 +97,9 @@ void Node::removeChildByTag(int tag, bool doCleanup) {
     if (Node* c = getChildByTag(tag)) removeChild(c, doCleanup);
 }
 
-void Node::removeAllChildren() { removeAllChildrenWithCleanup(true); }
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
 
 void Node::removeAllChildrenWithCleanup(bool doCleanup) {
     std::vector<Node*> old;
@@ -114,7 +124,9 @@ Scene* Node::getScene() const {
     return dynamic_cast<Scene*>(const_cast<Node*>(n));
 }
 
-void Node::setOpacity(int opacity) { opacity_ = std::clamp(opacity, 0, 255); }
+void Node::setOpacity(int opacity) {
+    opacity_ = std::clamp(opacity, 0, 255);
+}
 
 Affine Node::getNodeToParentTransform() const {
     float cs = 1.0f, sn = 0.0f;
@@ -148,7 +160,9 @@ Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
     return getNodeToWorldTransform().inverse().apply(worldPoint);
 }
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
 Rect Node::getBoundingBox() const {
     Affine t = getNodeToParentTransform();
@@ -164,9 +178,13 @@ Rect Node::getBoundingBox() const {
     return Rect(minX, minY, maxX - minX, maxY - minY);
 }
 
-void Node::scheduleUpdate() { Director::getInstance()->getScheduler()->scheduleUpdate(this); }
+void Node::scheduleUpdate() {
+    Director::getInstance()->getScheduler()->scheduleUpdate(this);
+}
 
-void Node::unscheduleUpdate() { Director::getInstance()->getScheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    Director::getInstance()->getScheduler()->unscheduleUpdate(this);
+}
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
     Director::getInstance()->getScheduler()->schedule(this, std::move(callback), interval, 0, key);
@@ -176,9 +194,13 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
     Director::getInstance()->getScheduler()->schedule(this, std::move(callback), delay, 1, key);
 }
 
-void Node::unschedule(const std::string& key) { Director::getInstance()->getScheduler()->unschedule(this, key); }
+void Node::unschedule(const std::string& key) {
+    Director::getInstance()->getScheduler()->unschedule(this, key);
+}
 
-void Node::unscheduleAllCallbacks() { Director::getInstance()->getScheduler()->unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    Director::getInstance()->getScheduler()->unscheduleAllForTarget(this);
+}
 
 // The children as they are now, kept alive: a child's handler may remove itself or a sibling.
 std::vector<Node*> Node::retainedChildren() const {

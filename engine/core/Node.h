@@ -48,7 +48,10 @@ public:
     void setAnchorPoint(const Vec2& a) { anchor_ = a; }
     const Vec2& getAnchorPoint() const { return anchor_; }
     void setScale(float s) { scaleX_ = scaleY_ = s; }
-    void setScale(float sx, float sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScale(float sx, float sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
     void setScaleX(float s) { scaleX_ = s; }
     void setScaleY(float s) { scaleY_ = s; }
     float getScale() const { return scaleX_; }
@@ -88,7 +91,9 @@ public:
     virtual void update(float /*dt*/) {}
     // A callback every `interval` seconds (0 = every frame), under a key unique for this node.
     void schedule(std::function<void(float)> callback, float interval, const std::string& key);
-    void schedule(std::function<void(float)> callback, const std::string& key) { schedule(std::move(callback), 0.0f, key); }
+    void schedule(std::function<void(float)> callback, const std::string& key) {
+        schedule(std::move(callback), 0.0f, key);
+    }
     void scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key);
     void unschedule(const std::string& key);
     void unscheduleAllCallbacks();

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Scene* Scene::create() { return createNode<Scene>(); }
+Scene* Scene::create() {
+    return createNode<Scene>();
+}
 
 bool Scene::init() {
     ignoreAnchorForPosition_ = true;
@@ -12,7 +14,9 @@ bool Scene::init() {
     return true;
 }
 
-Layer* Layer::create() { return createNode<Layer>(); }
+Layer* Layer::create() {
+    return createNode<Layer>();
+}
 
 bool Layer::init() {
     ignoreAnchorForPosition_ = true;

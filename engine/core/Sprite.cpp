@@ -14,7 +14,9 @@ uint64_t pictureGeneration() {
 }
 }  // namespace
 
-Sprite* Sprite::create() { return createNode<Sprite>(); }
+Sprite* Sprite::create() {
+    return createNode<Sprite>();
+}
 
 Sprite* Sprite::create(const std::string& name) {
     auto* s = new Sprite();
@@ -43,11 +45,17 @@ bool Sprite::initWithName(const std::string& name) {
     return true;
 }
 
-Sprite::~Sprite() { setTextureObject(nullptr); }
+Sprite::~Sprite() {
+    setTextureObject(nullptr);
+}
 
-void Sprite::setTexture(const std::string& name) { apply(name, false); }
+void Sprite::setTexture(const std::string& name) {
+    apply(name, false);
+}
 
-void Sprite::setSpriteFrame(const std::string& frameName) { apply(frameName, true); }
+void Sprite::setSpriteFrame(const std::string& frameName) {
+    apply(frameName, true);
+}
 
 void Sprite::setTextureRegion(Texture2D* texture, const Rect& region, const std::string& name) {
     setTextureObject(texture);
@@ -80,8 +88,8 @@ void Sprite::setTextureRect(const Rect& rect) {
 bool Sprite::apply(const std::string& name, bool framesOnly) {
     // Asking again for the picture shown (a scene that sets it every frame) changes nothing.
     const uint64_t generation = pictureGeneration();
-    if (shownByName_ && texture_ && !missing_ && (isSheetFrame_ || !framesOnly) && shownGeneration_ == generation &&
-        name == pictureName_)
+    if (shownByName_ && texture_ && !missing_ && (isSheetFrame_ || !framesOnly) &&
+        shownGeneration_ == generation && name == pictureName_)
         return true;
     pictureName_ = name;
     shownByName_ = true;

@@ -66,7 +66,7 @@ private:
     std::string pictureName_;
     bool isSheetFrame_ = false;
     bool missing_ = false;
-    bool shownByName_ = false;  // the picture came from apply(), not from a texture region
+    bool shownByName_ = false;      // the picture came from apply(), not from a texture region
     uint64_t shownGeneration_ = 0;  // what the name resolved against (see pictureGeneration)
     bool flippedX_ = false;
     bool additive_ = false;

@@ -14,7 +14,9 @@ HostBridge* HostBridge::get() {
     return current ? current : &empty;
 }
 
-void HostBridge::set(HostBridge* bridge) { current = bridge; }
+void HostBridge::set(HostBridge* bridge) {
+    current = bridge;
+}
 
 HostValue HostBridge::defaultFor(const std::string& sig) {
     auto close = sig.rfind(')');

@@ -23,7 +23,9 @@ bool JsonDocument::parse(const std::string& text, std::string* error) {
     }
 }
 
-bool JsonDocument::isObject() const { return impl_->value.is_object(); }
+bool JsonDocument::isObject() const {
+    return impl_->value.is_object();
+}
 
 bool JsonDocument::hasMember(const std::string& key) const {
     return impl_->value.is_object() && impl_->value.contains(key);

@@ -174,10 +174,14 @@ Move moveNoReplace(const std::string& from, const std::string& to, std::string& 
 std::string uriPath(const std::string& p) {
     std::string out;
     for (char c : p) {
-        if (c == '%') out += "%25";
-        else if (c == '?') out += "%3f";
-        else if (c == '#') out += "%23";
-        else out += c;
+        if (c == '%')
+            out += "%25";
+        else if (c == '?')
+            out += "%3f";
+        else if (c == '#')
+            out += "%23";
+        else
+            out += c;
     }
     return out;
 }
@@ -270,8 +274,8 @@ Opened SettingsStore::Impl::tryOpen(std::string& why, bool readOnlyOpen) {
         rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     } else {
-        rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+        rc = sqlite3_open_v2(path.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     }
     if (rc != SQLITE_OK) {
         why = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -484,7 +488,8 @@ void SettingsStore::Impl::open() {
         // Readable but not writable (a read-only folder or file): SQLite cannot make the -shm
         // or write at all, which says nothing about the save. Read it rather than lose it.
         close();
-        engine::log(kTag, "%s cannot be written (%s)", path.c_str(), why.empty() ? "no permission" : why.c_str());
+        engine::log(kTag, "%s cannot be written (%s)", path.c_str(),
+                    why.empty() ? "no permission" : why.c_str());
         openReadOnly();
         return;
     }

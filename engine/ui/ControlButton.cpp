@@ -19,7 +19,9 @@ ControlButton* ControlButton::create(Label* label, Scale9Sprite* background) {
     return nullptr;
 }
 
-ControlButton* ControlButton::create(Scale9Sprite* background) { return create(nullptr, background); }
+ControlButton* ControlButton::create(Scale9Sprite* background) {
+    return create(nullptr, background);
+}
 
 bool ControlButton::initWithLabelAndBackground(Label* label, Scale9Sprite* background) {
     if (!background) return false;

@@ -36,7 +36,9 @@ public:
     Scale9Sprite* getBackgroundSprite() const;
     Label* getTitleLabel() const { return label_; }
     bool isHighlighted() const { return highlighted_; }
-    void setTouchUpInside(std::function<void(ControlButton*)> callback) { touchUpInside_ = std::move(callback); }
+    void setTouchUpInside(std::function<void(ControlButton*)> callback) {
+        touchUpInside_ = std::move(callback);
+    }
 
 private:
     void setHighlighted(bool on);

@@ -57,7 +57,8 @@ void Label::updateTexture() {
     }
     void* handle = image.rgba.empty() ? nullptr : backend->createTexture(image);
     auto* texture = new Texture2D("", image.width, image.height, handle);
-    setTextureRegion(texture, Rect(0, 0, static_cast<float>(image.width), static_cast<float>(image.height)), text_);
+    setTextureRegion(texture, Rect(0, 0, static_cast<float>(image.width), static_cast<float>(image.height)),
+                     text_);
     // The sprite keeps the texture; nothing else shares a label's picture.
     texture->release();
 }

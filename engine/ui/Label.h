@@ -15,7 +15,8 @@ enum class TextVAlignment { TOP, CENTER, BOTTOM };
 class Label : public Sprite {
 public:
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                                const Size& dimensions = Size(), TextHAlignment hAlignment = TextHAlignment::LEFT,
+                                const Size& dimensions = Size(),
+                                TextHAlignment hAlignment = TextHAlignment::LEFT,
                                 TextVAlignment vAlignment = TextVAlignment::TOP);
     bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize);
 

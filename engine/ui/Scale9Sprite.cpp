@@ -41,7 +41,9 @@ bool Scale9Sprite::initWithFile(const std::string& file, const Rect& rect, const
     return true;
 }
 
-void Scale9Sprite::setPreferredSize(const Size& size) { setContentSize(size); }
+void Scale9Sprite::setPreferredSize(const Size& size) {
+    setContentSize(size);
+}
 
 void Scale9Sprite::setContentSize(const Size& size) {
     Node::setContentSize(size);

@@ -22,7 +22,9 @@
 // Fontconfig keeps the patterns of the fonts it scanned for the life of the process, past what
 // the painter can release; the leak checker is told so here, for this program only.
 // The sanitizer runtime's hook has this name. NOLINTNEXTLINE(bugprone-reserved-identifier)
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 namespace assetgen {
 namespace {
@@ -253,7 +255,8 @@ TEST_F(AssetPack, SheetsHoldTheirFramesTrimmedAndPlaced) {
                 }
             }
             SDL_FreeSurface(drawn);
-            EXPECT_EQ(wrong, 0) << what << ": pixels differ from the drawing" << (f.rotated ? " (turned)" : "");
+            EXPECT_EQ(wrong, 0) << what << ": pixels differ from the drawing"
+                                << (f.rotated ? " (turned)" : "");
         }
         // Nothing is drawn outside the frames' regions.
         int strays = 0;

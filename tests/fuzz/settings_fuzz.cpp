@@ -21,14 +21,44 @@ namespace {
 
 const std::vector<std::string>& Keys() {
     static const std::vector<std::string> keys = [] {
-        std::vector<std::string> k = {
-            "save", "noNewNeetCount", "Bgm", "Se", "Push", "canCreateNeet", "createStartTime",
-            "createNeetCount", "createTimeMax", "money", "exp", "socialReturnLevel", "water", "potato",
-            "drink", "dvd", "book", "nowSelectFood", "equipWeapon", "TYPE_A", "TYPE_B", "TYPE_C", "TYPE_D",
-            "TYPE_E", "zukanPage", "diaryPage", "pageType", "diaryNum", "saveTime", "inBackGroundTime",
-            "saveNeetNum", "neetNum", "isStartHelp", "revueCount", "isRevue"};
+        std::vector<std::string> k = {"save",
+                                      "noNewNeetCount",
+                                      "Bgm",
+                                      "Se",
+                                      "Push",
+                                      "canCreateNeet",
+                                      "createStartTime",
+                                      "createNeetCount",
+                                      "createTimeMax",
+                                      "money",
+                                      "exp",
+                                      "socialReturnLevel",
+                                      "water",
+                                      "potato",
+                                      "drink",
+                                      "dvd",
+                                      "book",
+                                      "nowSelectFood",
+                                      "equipWeapon",
+                                      "TYPE_A",
+                                      "TYPE_B",
+                                      "TYPE_C",
+                                      "TYPE_D",
+                                      "TYPE_E",
+                                      "zukanPage",
+                                      "diaryPage",
+                                      "pageType",
+                                      "diaryNum",
+                                      "saveTime",
+                                      "inBackGroundTime",
+                                      "saveNeetNum",
+                                      "neetNum",
+                                      "isStartHelp",
+                                      "revueCount",
+                                      "isRevue"};
         for (int i = 1; i <= 50; ++i)
-            for (const char* p : {"nowNeetType", "nowNeetLife", "runAwayTime"}) k.push_back(p + std::to_string(i));
+            for (const char* p : {"nowNeetType", "nowNeetLife", "runAwayTime"})
+                k.push_back(p + std::to_string(i));
         for (int t = 0; t < 40; ++t) {
             k.push_back(NeetDefeatKey(t));
             k.push_back("isNewZukan" + std::to_string(t + 1));
@@ -70,16 +100,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             int64_t v;
             std::memcpy(&v, data + at + 2, sizeof v);
             switch (data[at + 1] % 4) {
-                case 0: store.setInteger64ForKey(key.c_str(), v); break;
+                case 0:
+                    store.setInteger64ForKey(key.c_str(), v);
+                    break;
                 case 1: {
                     float f;
                     std::memcpy(&f, data + at + 2, sizeof f);
                     store.setFloatForKey(key.c_str(), f);
                     break;
                 }
-                case 2: store.setBoolForKey(key.c_str(), (v & 1) != 0); break;
+                case 2:
+                    store.setBoolForKey(key.c_str(), (v & 1) != 0);
+                    break;
                 // A small integer, where most of the game's ranges lie.
-                default: store.setIntegerForKey(key.c_str(), static_cast<int8_t>(v)); break;
+                default:
+                    store.setIntegerForKey(key.c_str(), static_cast<int8_t>(v));
+                    break;
             }
         }
     }

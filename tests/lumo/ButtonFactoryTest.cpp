@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "engine/assets/Image.h"
-#include "LumoEngine.h"
 #include "FrameworkTestSupport.h"
+#include "LumoEngine.h"
+#include "engine/assets/Image.h"
 #include "engine/backend/null/NullGraphics.h"
 #include "engine/backend/sdl/SdlGraphicsBackend.h"
 #include "engine/core/Scene.h"
@@ -144,7 +144,8 @@ TEST(ButtonDrawTest, TheLabelIsDrawnOffScreen) {
     for (int y = static_cast<int>(568 - ls.height / 2); y < 568 + ls.height / 2; ++y) {
         for (int x = static_cast<int>(320 - ls.width / 2); x < 320 + ls.width / 2; ++x) {
             const uint8_t* p = shot.rgba.data() + (static_cast<size_t>(1136 - 1 - y) * 640 + x) * 4;
-            if (std::abs(p[0] - 100) <= 3 && std::abs(p[1] - 100) <= 3 && std::abs(p[2] - 100) <= 3) ++textPixels;
+            if (std::abs(p[0] - 100) <= 3 && std::abs(p[1] - 100) <= 3 && std::abs(p[2] - 100) <= 3)
+                ++textPixels;
             if (p[0] == 0xd7 && p[1] == 0xcc && p[2] == 0xc8) ++buttonPixels;
         }
     }

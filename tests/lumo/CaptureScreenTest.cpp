@@ -8,8 +8,8 @@
 
 #include "../support/MesaLeakSuppressions.h"
 #include "../support/Xvfb.h"
-#include "LumoEngine.h"
 #include "FrameworkTestSupport.h"
+#include "LumoEngine.h"
 #include "engine/backend/null/NullGraphics.h"
 #include "engine/backend/sdl/SdlGraphicsBackend.h"
 #include "engine/core/Scene.h"
@@ -25,7 +25,9 @@ struct Px {
     int r, g, b;
     bool operator==(const Px&) const = default;
 };
-std::ostream& operator<<(std::ostream& os, const Px& p) { return os << "(" << p.r << "," << p.g << "," << p.b << ")"; }
+std::ostream& operator<<(std::ostream& os, const Px& p) {
+    return os << "(" << p.r << "," << p.g << "," << p.b << ")";
+}
 
 Px at(const engine::ImageData& img, int x, int y) {
     const uint8_t* p = img.rgba.data() + (static_cast<size_t>(y) * img.width + x) * 4;
@@ -136,7 +138,8 @@ TEST(CaptureScreenTest, AFailedSaveStillCallsBackWithFalse) {
         EXPECT_EQ(captured.calls, 1);
         EXPECT_FALSE(captured.ok);
         EXPECT_EQ(captured.path, c.path);
-        EXPECT_EQ(log.hasLine("Assert failed: The existence of a relative path is not guaranteed!"), c.assertLogged)
+        EXPECT_EQ(log.hasLine("Assert failed: The existence of a relative path is not guaranteed!"),
+                  c.assertLogged)
             << log.all();
     }
 }

@@ -81,8 +81,8 @@ struct FeedCase {
     const char* name;
     bool success;
     std::vector<NotificationEntity> entries;
-    const char* logged;      // a line (or part of one) that must be logged
-    const char* notLogged;   // and one that must not ("" for none)
+    const char* logged;     // a line (or part of one) that must be logged
+    const char* notLogged;  // and one that must not ("" for none)
 };
 
 TEST_F(FeedTest, EachAnswerReachesTheDelegateAsTheFeedRulesSay) {
@@ -134,7 +134,8 @@ TEST_F(FeedTest, LogsEachStepOfASuccessfulFetchInOrder) {
     for (const std::string& l : log_.lines())
         if (l.rfind("http", 0) != 0) lines.push_back(l);
     std::string body =
-        "{\"num\": 1, \"caption1\": \"New game\", \"url1\": \"https://example.com/a\", \"appid1\": \"com.example.a\"}";
+        "{\"num\": 1, \"caption1\": \"New game\", \"url1\": \"https://example.com/a\", \"appid1\": "
+        "\"com.example.a\"}";
     std::vector<std::string> expected = {
         "NotificationController::fetchNotification",
         "UtilImpl::isEnableUseNetwork in",

@@ -12,10 +12,8 @@ TEST(SnsUtilTest, ServicesByLanguageType) {
         int languageType;
         std::vector<SnsType> services;
     } cases[] = {
-        {0, {SNS_FACEBOOK, SNS_TWITTER, SNS_LINE}},
-        {1, {SNS_WECHAT, SNS_WEIBO}},
-        {2, {SNS_FACEBOOK, SNS_TWITTER, SNS_LINE}},
-        {3, {SNS_FACEBOOK, SNS_TWITTER, SNS_LINE, SNS_KAKAOTALK}},
+        {0, {SNS_FACEBOOK, SNS_TWITTER, SNS_LINE}}, {1, {SNS_WECHAT, SNS_WEIBO}},
+        {2, {SNS_FACEBOOK, SNS_TWITTER, SNS_LINE}}, {3, {SNS_FACEBOOK, SNS_TWITTER, SNS_LINE, SNS_KAKAOTALK}},
         {4, {SNS_FACEBOOK, SNS_TWITTER, SNS_LINE}},
     };
     for (const Case& c : cases) {
@@ -25,8 +23,12 @@ TEST(SnsUtilTest, ServicesByLanguageType) {
 }
 
 TEST(SnsUtilTest, IconPictureOfEachType) {
-    const char* icons[] = {"UI_SNSicon_facebook.png", "UI_SNSicon_twitter.png", "UI_SNSicon_line.png",
-                           "kakaotalk.png", "wechat.png", "weibo.png"};
+    const char* icons[] = {"UI_SNSicon_facebook.png",
+                           "UI_SNSicon_twitter.png",
+                           "UI_SNSicon_line.png",
+                           "kakaotalk.png",
+                           "wechat.png",
+                           "weibo.png"};
     for (int t = 0; t < 6; ++t) EXPECT_STREQ(SnsUtil::iconNameFor(t), icons[t]) << t;
     EXPECT_STREQ(SnsUtil::iconNameFor(6), "UI_SNSicon_facebook.png");
     EXPECT_STREQ(SnsUtil::iconNameFor(-1), "UI_SNSicon_facebook.png");

@@ -38,8 +38,8 @@ public:
             prctl(PR_SET_PDEATHSIG, SIGTERM);
             close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+                   "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -85,7 +85,8 @@ std::optional<Rgb> pixelAt(const std::string& png, int x, int y) {
 }
 
 bool near(Rgb a, Rgb b, int tolerance = 12) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 std::string readAll(const std::string& path) {
@@ -98,17 +99,39 @@ std::string readAll(const std::string& path) {
 std::string offerDue() {
     const long long epoch = 1800000000;
     const std::map<std::string, long long> keys = {
-        {"save", 1},           {"isStartHelp", 1},  {"money", 500},        {"exp", 0},
-        {"socialReturnLevel", 1}, {"water", 1},     {"potato", 1},         {"drink", 1},
-        {"dvd", 1},            {"book", 1},         {"nowSelectFood", 0},  {"equipWeapon", 0},
-        {"TYPE_A", 1},         {"zukanPage", 1},    {"diaryPage", 1},      {"pageType", 0},
-        {"diaryNum", 0},       {"Bgm", 1},          {"Se", 1},             {"Push", 1},
-        {"canCreateNeet", 1},  {"createStartTime", epoch - 60}, {"createTimeMax", 3600},
-        {"createNeetCount", 100}, {"neetNum", 0},   {"noNewNeetCount", 0}, {"saveTime", epoch - 1},
-        {"GameTime", 1},       {"StarCDtime", epoch - 400},
+        {"save", 1},
+        {"isStartHelp", 1},
+        {"money", 500},
+        {"exp", 0},
+        {"socialReturnLevel", 1},
+        {"water", 1},
+        {"potato", 1},
+        {"drink", 1},
+        {"dvd", 1},
+        {"book", 1},
+        {"nowSelectFood", 0},
+        {"equipWeapon", 0},
+        {"TYPE_A", 1},
+        {"zukanPage", 1},
+        {"diaryPage", 1},
+        {"pageType", 0},
+        {"diaryNum", 0},
+        {"Bgm", 1},
+        {"Se", 1},
+        {"Push", 1},
+        {"canCreateNeet", 1},
+        {"createStartTime", epoch - 60},
+        {"createTimeMax", 3600},
+        {"createNeetCount", 100},
+        {"neetNum", 0},
+        {"noNewNeetCount", 0},
+        {"saveTime", epoch - 1},
+        {"GameTime", 1},
+        {"StarCDtime", epoch - 400},
     };
     std::string sql;
-    for (const auto& [k, v] : keys) sql += "INSERT INTO settings VALUES('" + k + "', " + std::to_string(v) + ");";
+    for (const auto& [k, v] : keys)
+        sql += "INSERT INTO settings VALUES('" + k + "', " + std::to_string(v) + ");";
     return sql;
 }
 
@@ -125,17 +148,26 @@ TEST(DesktopOffer, TheOfferPlaysThroughTheStandInVideoToTheBurstInTheRealWindow)
     // Real time: the window paces its frames to the clock, about ten seconds in all.
     const std::string script = readAll(PELKO_SCENARIO_DIR "/prologue.script") +
                                "dump /dev/null\n"
-                               "wait 0.5\ntap 630 840\nscreenshot " + w + "/prompt.png\n"
-                               "tap 180 568\ndump " + w + "/yes.json\n"
-                               "wait 2\nscreenshot " + w + "/video.png\n"
-                               "wait 3.1\nframes 20\ndump " + w + "/burst.json\n"
-                               "back\nframes 2\ndump " + w + "/not-reached.json\n";
+                               "wait 0.5\ntap 630 840\nscreenshot " +
+                               w +
+                               "/prompt.png\n"
+                               "tap 180 568\ndump " +
+                               w +
+                               "/yes.json\n"
+                               "wait 2\nscreenshot " +
+                               w +
+                               "/video.png\n"
+                               "wait 3.1\nframes 20\ndump " +
+                               w +
+                               "/burst.json\n"
+                               "back\nframes 2\ndump " +
+                               w + "/not-reached.json\n";
     std::ofstream(w + "/run.script") << script;
 
     const std::string cmd = std::string("DISPLAY=") + (server ? server->display() : std::string(display)) +
-                            " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy '" PELKO_PROGRAM "' --data '" + data.path() +
-                            "' --epoch 1800000000 --host-code 99 --answer-quit yes --script '" + w +
-                            "/run.script' --dump '" + w + "/end.json' 2>'" + w + "/stderr.txt'";
+                            " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy '" PELKO_PROGRAM "' --data '" +
+                            data.path() + "' --epoch 1800000000 --host-code 99 --answer-quit yes --script '" +
+                            w + "/run.script' --dump '" + w + "/end.json' 2>'" + w + "/stderr.txt'";
     const int status = std::system(cmd.c_str());
     const std::string err = readAll(w + "/stderr.txt");
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
@@ -145,7 +177,8 @@ TEST(DesktopOffer, TheOfferPlaysThroughTheStandInVideoToTheBurstInTheRealWindow)
     // The prompt over the house: its yes button shows its placeholder green.
     auto yesButton = pixelAt(w + "/prompt.png", 180, 568);
     ASSERT_TRUE(yesButton) << "prompt screenshot not written\n" << err;
-    EXPECT_TRUE(near(*yesButton, {0x66, 0xbb, 0x6a})) << yesButton->r << "," << yesButton->g << "," << yesButton->b;
+    EXPECT_TRUE(near(*yesButton, {0x66, 0xbb, 0x6a}))
+        << yesButton->r << "," << yesButton->g << "," << yesButton->b;
 
     const json yes = json::parse(readAll(w + "/yes.json"));
     EXPECT_EQ(yes["host"], json::array({"ShowVideo"}));

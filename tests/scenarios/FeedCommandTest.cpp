@@ -55,7 +55,8 @@ TEST(FeedCommandTest, HttpsTrustsTheAddedAuthorityOnly) {
     ProgramRun refused = runPelko("--fetch-feed --feed-server " + server.address("one"));
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.out, "");
-    ProgramRun trusted = runPelko("--fetch-feed --feed-ca " + server.caFile() + " --feed-server " + server.address("one"));
+    ProgramRun trusted =
+        runPelko("--fetch-feed --feed-ca " + server.caFile() + " --feed-server " + server.address("one"));
     EXPECT_EQ(trusted.exitCode, 0);
     EXPECT_EQ(trusted.out, "New game\thttps://example.com/a\tcom.example.a\n");
 }

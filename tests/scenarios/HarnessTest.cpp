@@ -7,8 +7,9 @@ namespace {
 
 TEST(Harness, SameArgumentsAndScriptGiveTheSameDumps) {
     Scenario s;
-    s.script = "frames 30\nhost 98\ntap 320 568\ndown 10 10\nmove 20 20\nup 30 30\nbackground\n"
-               "wait 2.5\nadvance 7.25\nforeground\nhost 1\nframes 5\ndump @0\nframes 12\n";
+    s.script =
+        "frames 30\nhost 98\ntap 320 568\ndown 10 10\nmove 20 20\nup 30 30\nbackground\n"
+        "wait 2.5\nadvance 7.25\nforeground\nhost 1\nframes 5\ndump @0\nframes 12\n";
     s.dumpsInScript = 1;
     ScenarioResult a = runScenario(s);
     ScenarioResult b = runScenario(s);
@@ -24,8 +25,9 @@ TEST(Harness, VirtualClockIsExactOverAnHourOfFramesAndAdvances) {
     s.prologue = false;
     s.args = {"--epoch", "1000"};
     // 216000 ticks of 1/60 s are exactly 3600 s; a float sum would have drifted by now.
-    s.script = "frames 216000\ndump @0\nadvance 0.999999\ndump @1\nframes 1\ndump @2\n"
-               "background\nframes 60\nwait 1.5\nforeground\ndump @3\nwait 1.5\ndump @4\n";
+    s.script =
+        "frames 216000\ndump @0\nadvance 0.999999\ndump @1\nframes 1\ndump @2\n"
+        "background\nframes 60\nwait 1.5\nforeground\ndump @3\nwait 1.5\ndump @4\n";
     s.dumpsInScript = 5;
     ScenarioResult r = runScenario(s);
     ASSERT_EQ(r.exitCode, 0) << r.stderrText;
@@ -83,15 +85,24 @@ TEST(Harness, ABadLineWithANulByteIsReportedWhole) {
     s.script = std::string("tap 1\0 2\n", 9);
     ScenarioResult r = runScenario(s);
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.stderrText.find("line 1: tap 1\\x00 2: expected: tap X Y"), std::string::npos) << r.stderrText;
+    EXPECT_NE(r.stderrText.find("line 1: tap 1\\x00 2: expected: tap X Y"), std::string::npos)
+        << r.stderrText;
 }
 
 TEST(Harness, BadArgumentsExitWithTwo) {
     const std::vector<std::vector<std::string>> cases = {
-        {"--bogus"},          {"--seed"},           {"--seed", "-4"},        {"--epoch", "soon"},
-        {"--frames", "1e3"},  {"--window", "640"},  {"--window", "10x10"},  {"--load-delay", "x"},
+        {"--bogus"},
+        {"--seed"},
+        {"--seed", "-4"},
+        {"--epoch", "soon"},
+        {"--frames", "1e3"},
+        {"--window", "640"},
+        {"--window", "10x10"},
+        {"--load-delay", "x"},
         {"--script", "/nonexistent/file.script"},
-        {"--host-code"},      {"--host-code", "x"}, {"--host-code", "99999999999"},
+        {"--host-code"},
+        {"--host-code", "x"},
+        {"--host-code", "99999999999"},
         {"--answer-quit", "maybe"},
         {"--script", PELKO_SCENARIO_DIR},
     };

@@ -74,8 +74,9 @@ TEST(NoSave, AReadOnlySaveStopsTheRunOrIsPlayedWithoutWriting) {
 
     PelkoRun stop = Pelko(data, {});
     EXPECT_EQ(stop.exitCode, 1) << stop.stderrText;
-    EXPECT_NE(stop.stderrText.find("pelko: cannot open the saved game " + data + "/settings.sqlite for writing"),
-              std::string::npos)
+    EXPECT_NE(
+        stop.stderrText.find("pelko: cannot open the saved game " + data + "/settings.sqlite for writing"),
+        std::string::npos)
         << stop.stderrText;
     EXPECT_TRUE(stop.dump.is_null());
     EXPECT_EQ(Listing(data), before);

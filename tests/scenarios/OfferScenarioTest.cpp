@@ -22,7 +22,7 @@ constexpr long long kSceneStart = kEpoch + 3;
 // Where the pictures of the pack put the controls: the button is 160 × 100 with its top edge
 // at 890, the prompt's buttons 220 × 90 left of the centre.
 constexpr float kButtonY = 840;
-constexpr float kButtonIn = 640 - 80;  // its centre once fully in
+constexpr float kButtonIn = 640 - 80;   // its centre once fully in
 constexpr float kButtonOut = 640 + 80;  // just beyond the right edge
 constexpr float kYesX = 180, kYesY = 568;
 constexpr float kLaterX = 180, kLaterY = 448;
@@ -30,21 +30,43 @@ constexpr float kLaterX = 180, kLaterY = 448;
 // A house past its tutorial; an arrival window open for an hour whose next normal arrival is far
 // off, so every arrival in a test comes from the reward. `offerStart` is the stored cooldown
 // start, absent when 0 (with "GameTime" 0: the first start ever).
-std::string house(long long offerStart, int gameTime = 1, const std::map<std::string, long long>& extra = {}) {
+std::string house(long long offerStart, int gameTime = 1,
+                  const std::map<std::string, long long>& extra = {}) {
     std::map<std::string, long long> keys = {
-        {"save", 1},           {"isStartHelp", 1},    {"money", 500},         {"exp", 0},
-        {"socialReturnLevel", 1}, {"water", 1},       {"potato", 1},          {"drink", 1},
-        {"dvd", 1},            {"book", 1},           {"nowSelectFood", 0},   {"equipWeapon", 0},
-        {"TYPE_A", 1},         {"zukanPage", 1},      {"diaryPage", 1},       {"pageType", 0},
-        {"diaryNum", 0},       {"Bgm", 1},            {"Se", 1},              {"Push", 1},
-        {"canCreateNeet", 1},  {"createStartTime", kEpoch - 60}, {"createTimeMax", 3600},
-        {"createNeetCount", 100}, {"neetNum", 0},     {"noNewNeetCount", 0},  {"saveTime", kEpoch - 1},
+        {"save", 1},
+        {"isStartHelp", 1},
+        {"money", 500},
+        {"exp", 0},
+        {"socialReturnLevel", 1},
+        {"water", 1},
+        {"potato", 1},
+        {"drink", 1},
+        {"dvd", 1},
+        {"book", 1},
+        {"nowSelectFood", 0},
+        {"equipWeapon", 0},
+        {"TYPE_A", 1},
+        {"zukanPage", 1},
+        {"diaryPage", 1},
+        {"pageType", 0},
+        {"diaryNum", 0},
+        {"Bgm", 1},
+        {"Se", 1},
+        {"Push", 1},
+        {"canCreateNeet", 1},
+        {"createStartTime", kEpoch - 60},
+        {"createTimeMax", 3600},
+        {"createNeetCount", 100},
+        {"neetNum", 0},
+        {"noNewNeetCount", 0},
+        {"saveTime", kEpoch - 1},
     };
     if (gameTime > 0) keys["GameTime"] = gameTime;
     if (offerStart != 0) keys["StarCDtime"] = offerStart;
     for (const auto& [k, v] : extra) keys[k] = v;
     std::string sql;
-    for (const auto& [k, v] : keys) sql += "INSERT INTO settings VALUES('" + k + "', " + std::to_string(v) + ");";
+    for (const auto& [k, v] : keys)
+        sql += "INSERT INTO settings VALUES('" + k + "', " + std::to_string(v) + ");";
     return sql;
 }
 
@@ -170,11 +192,11 @@ TEST(Offer, AButtonLeftAloneSlidesInStaysTwoMinutesSlidesOutAndOnlyThenRestarts)
 
 TEST(Offer, ATapDuringTheSlideInOpensThePromptAndLaterRestartsSilently) {
     // At 0.5 s the button's centre is near 675; a tap at 630 is inside it.
-    ScenarioResult r = play(house(kSceneStart - 400),
-                            "wait 0.5\ndump @0\n" + tap(630, kButtonY) + "dump @1\nframes 5\ndump @2\n" +
-                                tap(kLaterX, kLaterY) + "dump @3\n" + tap(630, kButtonY) +
-                                "dump @4\nwait 2\ndump @5\n",
-                            6);
+    ScenarioResult r =
+        play(house(kSceneStart - 400),
+             "wait 0.5\ndump @0\n" + tap(630, kButtonY) + "dump @1\nframes 5\ndump @2\n" +
+                 tap(kLaterX, kLaterY) + "dump @3\n" + tap(630, kButtonY) + "dump @4\nwait 2\ndump @5\n",
+             6);
     const float tappedAt = buttonX(r.dumps[0]);
     const json& open = r.dumps[1];
     EXPECT_TRUE(open["offer"]["prompt"].get<bool>()) << "opened at once";
@@ -204,15 +226,16 @@ TEST(Offer, ATapDuringTheSlideInOpensThePromptAndLaterRestartsSilently) {
 
 TEST(Offer, ThePromptSwallowsTouchesOutsideItsButtons) {
     // One NEET in the house; where it stands when the prompt is up is read from a first run.
-    const std::string sql = house(kSceneStart - 400, 1,
-                                  {{"neetNum", 1}, {"saveNeetNum", 1}, {"nowNeetType1", 5}, {"nowNeetLife1", 3}});
+    const std::string sql = house(
+        kSceneStart - 400, 1, {{"neetNum", 1}, {"saveNeetNum", 1}, {"nowNeetType1", 5}, {"nowNeetLife1", 3}});
     const std::string toPrompt = "wait 0.5\n" + tap(630, kButtonY) + "dump @0\n";
     ScenarioResult probe = play(sql + "INSERT INTO settings VALUES('runAwayTime1', 0.0);", toPrompt, 1);
     ASSERT_EQ(probe.dumps[0]["neets"].size(), 1u);
     const json& neet = probe.dumps[0]["neets"][0];
     const float nx = neet["x"].get<float>(), ny = neet["y"].get<float>();
     ASSERT_TRUE(probe.dumps[0]["offer"]["prompt"].get<bool>());
-    const bool onAButton = std::fabs(nx - kYesX) <= 110 && (std::fabs(ny - kYesY) <= 45 || std::fabs(ny - kLaterY) <= 45);
+    const bool onAButton =
+        std::fabs(nx - kYesX) <= 110 && (std::fabs(ny - kYesY) <= 45 || std::fabs(ny - kLaterY) <= 45);
     ASSERT_FALSE(onAButton) << "the NEET stands on a prompt button; pick another type";
 
     struct Case {
@@ -245,11 +268,12 @@ TEST(Offer, YesPlaysTheVideoAndItsRewardIsABurstOfExactlyTwentyArrivals) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string midBurst = c.secondWatch ? "frames 9\nhost 1\nframes 9\n" : "frames 18\n";
-        ScenarioResult r = play(house(kSceneStart - 400),
-                                "wait 0.5\n" + tap(630, kButtonY) + "dump @0\n" + tap(kYesX, kYesY) +
-                                    "dump @1\n" + tap(590, 918) + "dump @2\nwait 4.95\ndump @3\nframes 2\ndump @4\n" +
-                                    midBurst + "dump @5\nframes 1\ndump @6\nframes 60\ndump @7\n",
-                                8);
+        ScenarioResult r =
+            play(house(kSceneStart - 400),
+                 "wait 0.5\n" + tap(630, kButtonY) + "dump @0\n" + tap(kYesX, kYesY) + "dump @1\n" +
+                     tap(590, 918) + "dump @2\nwait 4.95\ndump @3\nframes 2\ndump @4\n" + midBurst +
+                     "dump @5\nframes 1\ndump @6\nframes 60\ndump @7\n",
+                 8);
         EXPECT_EQ(r.dumps[0]["neets"].size(), 0u) << "no arrival is due before the reward";
         EXPECT_EQ(r.dumps[0]["state"]["createTiming"], 10);
 
@@ -294,10 +318,12 @@ TEST(Offer, YesPlaysTheVideoAndItsRewardIsABurstOfExactlyTwentyArrivals) {
 TEST(Offer, HostCodesFifteenAndUnknownChangeNothingFiftySavesAndEnds) {
     const std::string script = "wait 1\nhost 15\nhost 77\nframes 1\ndump @0\nwait 1\n";
     ScenarioResult plain = play(house(kSceneStart - 400), "wait 1\nframes 1\ndump @0\nwait 1\n", 1);
-    ScenarioResult coded = play(house(kSceneStart - 400), script, 1, {"--host-code", "15", "--host-code", "42"});
+    ScenarioResult coded =
+        play(house(kSceneStart - 400), script, 1, {"--host-code", "15", "--host-code", "42"});
     EXPECT_EQ(coded.dumps[0], plain.dumps[0]);
     EXPECT_EQ(coded.dump, plain.dump);
-    for (const char* line : {"Qiv ------ Java call C 1 ", "Qiv ------ C call C++ 77", "Qiv ------ C call C++ 42"})
+    for (const char* line :
+         {"Qiv ------ Java call C 1 ", "Qiv ------ C call C++ 77", "Qiv ------ C call C++ 42"})
         EXPECT_NE(coded.stderrText.find(line), std::string::npos) << line;
 
     // A new game's first save happens on the way out.
@@ -305,7 +331,8 @@ TEST(Offer, HostCodesFifteenAndUnknownChangeNothingFiftySavesAndEnds) {
     EXPECT_EQ(stored(ended.dumps[0], "save"), -1);
     ASSERT_FALSE(ended.dump.is_null());
     EXPECT_EQ(stored(ended.dump, "save"), 1);
-    EXPECT_EQ(ended.dump["frame"].get<int>(), ended.dumps[0]["frame"].get<int>() + 1) << "the rest is not run";
+    EXPECT_EQ(ended.dump["frame"].get<int>(), ended.dumps[0]["frame"].get<int>() + 1)
+        << "the rest is not run";
 }
 
 TEST(Offer, WithCodeNinetyNineTheBackKeyAsksTheHostOnTheTitleAndInTheHouse) {
@@ -378,7 +405,8 @@ TEST(Offer, TheCooldownsMarksSurviveAKill) {
         ASSERT_GT(mark, 0);
 
         // 500 s later the next start finds both: one more load, and the same mark.
-        ScenarioResult next = play("", "dump @0\n", 1, {"--epoch", std::to_string(kEpoch + 500)}, data.path());
+        ScenarioResult next =
+            play("", "dump @0\n", 1, {"--epoch", std::to_string(kEpoch + 500)}, data.path());
         EXPECT_EQ(stored(next.dumps[0], "GameTime"), loads + 1);
         EXPECT_EQ(stored(next.dumps[0], "StarCDtime"), mark);
         EXPECT_TRUE(next.dumps[0]["offer"]["offerShown"].get<bool>()) << "over 300 s since the mark";

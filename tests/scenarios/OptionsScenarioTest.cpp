@@ -14,18 +14,41 @@ using nlohmann::json;
 // A house past its tutorial, with a new game's values.
 std::string house(const std::map<std::string, long long>& changes = {}) {
     std::map<std::string, long long> keys = {
-        {"save", 1},        {"isStartHelp", 1}, {"money", 500},       {"exp", 0},      {"socialReturnLevel", 1},
-        {"water", 1},       {"potato", 1},      {"drink", 1},         {"dvd", 1},      {"book", 1},
-        {"nowSelectFood", 0}, {"equipWeapon", 0}, {"TYPE_A", 1},      {"zukanPage", 1}, {"diaryPage", 1},
-        {"pageType", 0},    {"diaryNum", 0},    {"Bgm", 1},           {"Se", 1},       {"Push", 1},
-        {"canCreateNeet", 0}, {"createStartTime", 0}, {"createNeetCount", 1}, {"createTimeMax", 0},
-        {"neetNum", 0},     {"noNewNeetCount", 0}, {"saveTime", 1800000000}, {"GameTime", 1},
+        {"save", 1},
+        {"isStartHelp", 1},
+        {"money", 500},
+        {"exp", 0},
+        {"socialReturnLevel", 1},
+        {"water", 1},
+        {"potato", 1},
+        {"drink", 1},
+        {"dvd", 1},
+        {"book", 1},
+        {"nowSelectFood", 0},
+        {"equipWeapon", 0},
+        {"TYPE_A", 1},
+        {"zukanPage", 1},
+        {"diaryPage", 1},
+        {"pageType", 0},
+        {"diaryNum", 0},
+        {"Bgm", 1},
+        {"Se", 1},
+        {"Push", 1},
+        {"canCreateNeet", 0},
+        {"createStartTime", 0},
+        {"createNeetCount", 1},
+        {"createTimeMax", 0},
+        {"neetNum", 0},
+        {"noNewNeetCount", 0},
+        {"saveTime", 1800000000},
+        {"GameTime", 1},
         // The offer stays away: its cooldown started just now.
         {"StarCDtime", 1800000003},
     };
     for (const auto& [k, v] : changes) keys[k] = v;
     std::string sql;
-    for (const auto& [k, v] : keys) sql += "INSERT INTO settings VALUES('" + k + "', " + std::to_string(v) + ");";
+    for (const auto& [k, v] : keys)
+        sql += "INSERT INTO settings VALUES('" + k + "', " + std::to_string(v) + ");";
     return sql;
 }
 
@@ -67,8 +90,8 @@ TEST(OptionsScenario, TheIconOpensTheWindowTheSwitchesActAndTheSettingsSurviveAR
     EXPECT_EQ(open["window"], "option");
     EXPECT_EQ(open["audio"]["effects"], json::array({"SYS_005.mp3"}));
     EXPECT_TRUE(open["state"]["isOpenMenu"].get<bool>());
-    EXPECT_EQ(open["options"], json({{"bgm", true}, {"se", true}, {"push", true}, {"touchedRow", 4},
-                                     {"unlockArea", false}}));
+    EXPECT_EQ(open["options"],
+              json({{"bgm", true}, {"se", true}, {"push", true}, {"touchedRow", 4}, {"unlockArea", false}}));
 
     const json& musicOff = r.dumps[2];
     EXPECT_FALSE(musicOff["options"]["bgm"].get<bool>());
@@ -80,7 +103,8 @@ TEST(OptionsScenario, TheIconOpensTheWindowTheSwitchesActAndTheSettingsSurviveAR
     const json& effectsOff = r.dumps[3];
     EXPECT_FALSE(effectsOff["options"]["se"].get<bool>());
     EXPECT_EQ(effectsOff["audio"]["effectsVolume"], 0.0);
-    EXPECT_NEAR(effectsOff["audio"]["effectVolumes"][0].get<double>(), 0.405, 1e-6) << "played before the flip";
+    EXPECT_NEAR(effectsOff["audio"]["effectVolumes"][0].get<double>(), 0.405, 1e-6)
+        << "played before the flip";
 
     const json& closed = r.dumps[4];
     EXPECT_EQ(closed["window"], "none");
@@ -97,8 +121,9 @@ TEST(OptionsScenario, TheIconOpensTheWindowTheSwitchesActAndTheSettingsSurviveAR
     EXPECT_EQ(next.dumps[0]["store"]["Se"], 0);
     EXPECT_EQ(next.dumps[0]["audio"]["musicVolume"], 0.0);
     EXPECT_EQ(next.dumps[0]["audio"]["effectsVolume"], 0.0);
-    EXPECT_EQ(next.dumps[1]["options"], json({{"bgm", false}, {"se", false}, {"push", true}, {"touchedRow", 4},
-                                              {"unlockArea", false}}));
+    EXPECT_EQ(
+        next.dumps[1]["options"],
+        json({{"bgm", false}, {"se", false}, {"push", true}, {"touchedRow", 4}, {"unlockArea", false}}));
 }
 
 TEST(OptionsScenario, CodeOneHundredAtLaunchBringsTheUnlockArea) {

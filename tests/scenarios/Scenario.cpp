@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -69,11 +69,13 @@ ScenarioResult runScenario(const Scenario& s) {
         const std::string out = std::string(keep) + "/" + name + "-" + std::to_string(n++);
         fs::create_directories(out);
         for (const auto& e : fs::directory_iterator(work.path()))
-            if (e.path().extension() == ".json") fs::copy_file(e.path(), out + "/" + e.path().filename().string());
+            if (e.path().extension() == ".json")
+                fs::copy_file(e.path(), out + "/" + e.path().filename().string());
     }
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     r.stderrText = readAll(work.path() + "/stderr.txt");
-    if (fs::exists(work.path() + "/end.json")) r.dump = nlohmann::json::parse(readAll(work.path() + "/end.json"));
+    if (fs::exists(work.path() + "/end.json"))
+        r.dump = nlohmann::json::parse(readAll(work.path() + "/end.json"));
     for (int i = 0; i < s.dumpsInScript; ++i) {
         std::string p = work.path() + "/dump" + std::to_string(i) + ".json";
         r.dumps.push_back(fs::exists(p) ? nlohmann::json::parse(readAll(p)) : nlohmann::json());

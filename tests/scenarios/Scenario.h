@@ -11,15 +11,15 @@
 struct ScenarioResult {
     int exitCode = -1;
     std::string stderrText;
-    nlohmann::json dump;  // the --dump at the end; null when none was written
+    nlohmann::json dump;                // the --dump at the end; null when none was written
     std::vector<nlohmann::json> dumps;  // the script's own `dump` commands, in order
 };
 
 struct Scenario {
-    std::string script;  // the commands after the prologue
+    std::string script;             // the commands after the prologue
     std::vector<std::string> args;  // extra arguments
     bool prologue = true;
-    std::string dataDir;  // empty: a fresh temporary folder for this run
+    std::string dataDir;    // empty: a fresh temporary folder for this run
     int dumpsInScript = 0;  // `dump @N` placeholders in the script become files read back
 };
 

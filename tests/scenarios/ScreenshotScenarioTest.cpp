@@ -461,8 +461,9 @@ TEST_F(Screenshot, TheEncyclopediaListWithAMetTypeAmongSilhouettes) {
     // The NEET pictures are characters on a clear ground, so their corners show what lies under
     // them; their tints are checked through the dump.
     expectShown(*dump_, *pic_,
-                {"UI_zukan_neetBG01.png", "UI_zukan_neet_text00_1.png", "UI_zukan_neet_text02_1.png", "UI_zukan_New.png",
-                 "UI_zukan_New01.png", "UI_zukan_New02.png", "UI_zukan_pagemark.png", "UI_common_bl01.png"});
+                {"UI_zukan_neetBG01.png", "UI_zukan_neet_text00_1.png", "UI_zukan_neet_text02_1.png",
+                 "UI_zukan_New.png", "UI_zukan_New01.png", "UI_zukan_New02.png", "UI_zukan_pagemark.png",
+                 "UI_common_bl01.png"});
     EXPECT_TRUE(samplesOf(*dump_, *pic_, "UI_zukan_neet_button01_off.png").empty())
         << "no back button on the list";
 }
@@ -472,9 +473,9 @@ TEST_F(Screenshot, TheDetailOfTheMetType) {
     if (HasFatalFailure()) return;
     expectZukanCovers(*dump_, *pic_);
     expectShown(*dump_, *pic_,
-                {"UI_zukan_neetBG02.png", "UI_zukan_neet_text02_1.png",
-                 "UI_zukan_neet_text02_2.png", "UI_zukan_neet_text02_3.png", "UI_weapon_star01.png",
-                 "UI_weapon_star02.png", "UI_common_bl01.png", "UI_zukan_neet_button01_off.png"});
+                {"UI_zukan_neetBG02.png", "UI_zukan_neet_text02_1.png", "UI_zukan_neet_text02_2.png",
+                 "UI_zukan_neet_text02_3.png", "UI_weapon_star01.png", "UI_weapon_star02.png",
+                 "UI_common_bl01.png", "UI_zukan_neet_button01_off.png"});
     for (const char* gone : {"UI_zukan_neet_text00_1.png", "UI_zukan_New.png", "UI_zukan_pagemark.png"})
         EXPECT_TRUE(samplesOf(*dump_, *pic_, gone).empty()) << gone << " shows under the detail";
 }

@@ -22,7 +22,8 @@ using Values = std::map<std::string, std::string>;
 
 Values Snapshot(const std::vector<engine::SettingsStore::Entry>& entries) {
     Values v;
-    for (const auto& e : entries) v[e.key] = e.isReal ? "r" + std::to_string(e.real) : std::to_string(e.integer);
+    for (const auto& e : entries)
+        v[e.key] = e.isReal ? "r" + std::to_string(e.real) : std::to_string(e.integer);
     return v;
 }
 

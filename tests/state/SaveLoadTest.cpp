@@ -370,7 +370,7 @@ TEST_F(SaveLoad, DamagedTimesWithNothingToArriveLoadAtOnce) {
         const char* what;
         int createStartTime;  // from now
         int createTimeMax;
-        int saveTime;  // from now
+        int saveTime;          // from now
         int inBackGroundTime;  // from now; 1 = no background return
         int countAfter;
     };

@@ -30,7 +30,9 @@ public:
         sqlite3_shutdown();
         sqlite3_config(SQLITE_CONFIG_GETMALLOC, &realMem_);
         sqlite3_mem_methods mem = realMem_;
-        mem.xMalloc = [](int n) -> void* { return self()->fault(Alloc) ? nullptr : self()->realMem_.xMalloc(n); };
+        mem.xMalloc = [](int n) -> void* {
+            return self()->fault(Alloc) ? nullptr : self()->realMem_.xMalloc(n);
+        };
         mem.xRealloc = [](void* p, int n) -> void* {
             return self()->fault(Alloc) ? nullptr : self()->realMem_.xRealloc(p, n);
         };
@@ -105,7 +107,8 @@ public:
                             static_cast<size_t>(half - sector));
             }
             const std::string name = std::filesystem::path(path).filename().string();
-            std::ofstream(dir + "/" + name, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            std::ofstream(dir + "/" + name, std::ios::binary)
+                .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         }
     }
 
@@ -175,7 +178,8 @@ private:
                     Image& image = s->vfs->images_[*s->path];
                     image.unsynced.seq = ++s->vfs->seq_;
                     image.unsynced.offset = off;
-                    image.unsynced.data.assign(static_cast<const char*>(buf), static_cast<const char*>(buf) + n);
+                    image.unsynced.data.assign(static_cast<const char*>(buf),
+                                               static_cast<const char*>(buf) + n);
                 }
                 return rc;
             },
@@ -205,10 +209,14 @@ private:
             [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
                 return on(f).xShmMap(real(f), page, size, extend, out);
             },
-            [](sqlite3_file* f, int offset, int n, int flags) { return on(f).xShmLock(real(f), offset, n, flags); },
+            [](sqlite3_file* f, int offset, int n, int flags) {
+                return on(f).xShmLock(real(f), offset, n, flags);
+            },
             [](sqlite3_file* f) { on(f).xShmBarrier(real(f)); },
             [](sqlite3_file* f, int deleteFlag) { return on(f).xShmUnmap(real(f), deleteFlag); },
-            [](sqlite3_file* f, sqlite3_int64 off, int n, void** out) { return on(f).xFetch(real(f), off, n, out); },
+            [](sqlite3_file* f, sqlite3_int64 off, int n, void** out) {
+                return on(f).xFetch(real(f), off, n, out);
+            },
             [](sqlite3_file* f, sqlite3_int64 off, void* p) { return on(f).xUnfetch(real(f), off, p); },
         };
         return m;
@@ -224,7 +232,8 @@ private:
         if (rc != SQLITE_OK || !shim->real()->pMethods) return rc;
         shim->realMethods = shim->real()->pMethods;
         f->pMethods = &methods();
-        if (me->recording_ && name && (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_JOURNAL))) {
+        if (me->recording_ && name &&
+            (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_WAL | SQLITE_OPEN_MAIN_JOURNAL))) {
             shim->path = new std::string(name);
             // What is on disk when a file is first opened counts as synced.
             if (!me->images_.count(name)) {

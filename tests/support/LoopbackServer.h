@@ -29,9 +29,10 @@ public:
         std::ofstream(log).close();
         std::string cert = dir_ + "/cert.pem", key = dir_ + "/key.pem";
         if (tls_) {
-            std::string cmd = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
-                              "-addext subjectAltName=IP:127.0.0.1 -keyout " + key + " -out " + cert +
-                              " >/dev/null 2>&1";
+            std::string cmd =
+                "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 "
+                "-addext subjectAltName=IP:127.0.0.1 -keyout " +
+                key + " -out " + cert + " >/dev/null 2>&1";
             if (std::system(cmd.c_str()) != 0) {
                 error_ = "openssl could not make a certificate";
                 return;
@@ -52,7 +53,8 @@ public:
                 execl("/usr/bin/python3", "python3", script.c_str(), log.c_str(), cert.c_str(), key.c_str(),
                       static_cast<char*>(nullptr));
             else
-                execl("/usr/bin/python3", "python3", script.c_str(), log.c_str(), static_cast<char*>(nullptr));
+                execl("/usr/bin/python3", "python3", script.c_str(), log.c_str(),
+                      static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -82,7 +84,8 @@ public:
     int port() const { return port_; }
     // Scheme, address and port, then "/CASE": the server address for one case.
     std::string address(const std::string& testCase) const {
-        return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) + "/" + testCase;
+        return std::string(tls_ ? "https" : "http") + "://127.0.0.1:" + std::to_string(port_) + "/" +
+               testCase;
     }
     const std::string& caFile() const { return caFile_; }
     // Every request path the server has seen, in order.

@@ -93,7 +93,8 @@ TEST_F(COptionWindowTest, OpensWithEachSwitchShowingItsSettingAndItsVolumeApplie
         EXPECT_EQ(NameAt(57, 933, 61), "UI_config_title.png");
         EXPECT_EQ(NameAt(491, 490, 70), "UI_config_button_help.png");
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(NameAt(320, 833.0f - 115.0f * i, 61), "UI_config_list0" + std::to_string(i + 1) + ".png");
+            EXPECT_EQ(NameAt(320, 833.0f - 115.0f * i, 61),
+                      "UI_config_list0" + std::to_string(i + 1) + ".png");
         EXPECT_EQ(window_->GetTouchedRow(), COptionWindow::ROW_NONE);
         EXPECT_EQ(COptionWindow::FindUnlockArea(), nullptr) << "only with the host's code 100";
         window_->RemoveSprite();

@@ -7,17 +7,31 @@
 
 namespace assetgen::art {
 
-Rgb rgb(const Colour& c) { return {c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0}; }
-Rgb hex(unsigned v, double a) { return {((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0, a}; }
+Rgb rgb(const Colour& c) {
+    return {c.r / 255.0, c.g / 255.0, c.b / 255.0, c.a / 255.0};
+}
+Rgb hex(unsigned v, double a) {
+    return {((v >> 16) & 255) / 255.0, ((v >> 8) & 255) / 255.0, (v & 255) / 255.0, a};
+}
 Rgb mix(const Rgb& a, const Rgb& b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
-Rgb darker(const Rgb& c, double f) { return mix(c, hex(0x1a1420, c.a), f); }
-Rgb lighter(const Rgb& c, double f) { return mix(c, hex(0xffffff, c.a), f); }
-double luma(const Rgb& c) { return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b; }
-Rgb inkOn(const Rgb& ground) { return luma(ground) > 0.6 ? hex(0x3a2a22) : hex(0xfffaf0); }
+Rgb darker(const Rgb& c, double f) {
+    return mix(c, hex(0x1a1420, c.a), f);
+}
+Rgb lighter(const Rgb& c, double f) {
+    return mix(c, hex(0xffffff, c.a), f);
+}
+double luma(const Rgb& c) {
+    return 0.299 * c.r + 0.587 * c.g + 0.114 * c.b;
+}
+Rgb inkOn(const Rgb& ground) {
+    return luma(ground) > 0.6 ? hex(0x3a2a22) : hex(0xfffaf0);
+}
 
-void set(cairo_t* cr, const Rgb& c) { cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a); }
+void set(cairo_t* cr, const Rgb& c) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
 void fill(cairo_t* cr, const Rgb& c) {
     set(cr, c);
     cairo_fill(cr);
@@ -100,7 +114,8 @@ const char* familyFor(const std::string& lang) {
 
 }  // namespace
 
-double Ctx::text(const std::string& s, const Box& b, const Rgb& ink, double maxPx, Align a, const Rgb* outline) const {
+double Ctx::text(const std::string& s, const Box& b, const Rgb& ink, double maxPx, Align a,
+                 const Rgb* outline) const {
     if (s.empty() || b.w < 3 || b.h < 3) return 0;
     std::string t = s;
     std::replace(t.begin(), t.end(), '|', '\n');

@@ -30,7 +30,9 @@ struct Box {
     double cy() const { return y + h / 2; }
     Box inset(double dx, double dy) const { return {x + dx, y + dy, w - 2 * dx, h - 2 * dy}; }
     // A part of the box in shares of its size.
-    Box part(double fx, double fy, double fw, double fh) const { return {x + w * fx, y + h * fy, w * fw, h * fh}; }
+    Box part(double fx, double fy, double fw, double fh) const {
+        return {x + w * fx, y + h * fy, w * fw, h * fh};
+    }
 };
 
 enum class Align { Left, Centre, Right };
@@ -66,8 +68,36 @@ void set(cairo_t* cr, const Rgb& c);
 
 // Pictograms drawn to fill a box; the colour is the icon's main colour.
 enum class Icon {
-    Water, Potato, Drink, Dvd, Book, Pan, Broom, Candy, Basin, Vacuum, Soul, Star, StarEmpty, Gear, Zukan,
-    Diary, Clock, Check, Arrow, Plus, Minus, Music, Sound, Bell, Help, Neet, Video, Share, Cross, Heart
+    Water,
+    Potato,
+    Drink,
+    Dvd,
+    Book,
+    Pan,
+    Broom,
+    Candy,
+    Basin,
+    Vacuum,
+    Soul,
+    Star,
+    StarEmpty,
+    Gear,
+    Zukan,
+    Diary,
+    Clock,
+    Check,
+    Arrow,
+    Plus,
+    Minus,
+    Music,
+    Sound,
+    Bell,
+    Help,
+    Neet,
+    Video,
+    Share,
+    Cross,
+    Heart
 };
 void icon(const Ctx& c, Icon which, const Box& b, const Rgb* tint = nullptr);
 

@@ -12,7 +12,9 @@ namespace {
 
 const Rgb kLine = hex(0x3b2b25);
 
-int numberAt(const std::string& s, size_t from) { return std::atoi(s.c_str() + std::min(from, s.size())); }
+int numberAt(const std::string& s, size_t from) {
+    return std::atoi(s.c_str() + std::min(from, s.size()));
+}
 
 // Draws in a space of unitW × unitH units standing on the bottom middle of the box.
 struct Stage {
@@ -80,57 +82,58 @@ void hairBack(cairo_t* cr, const Look& l, double hx, double hy, double r) {
 
 void hairFront(cairo_t* cr, const Look& l, double hx, double hy, double r) {
     switch (l.hairStyle) {
-    case 0:  // messy
-        cairo_move_to(cr, hx - r * 1.05, hy + r * 0.1);
-        for (int i = 0; i <= 6; ++i) {
-            double a = M_PI + i * M_PI / 6;
-            double rr = r * (i % 2 ? 1.25 : 1.0);
-            cairo_line_to(cr, hx + rr * std::cos(a), hy - r * 0.05 + rr * std::sin(a));
-        }
-        cairo_close_path(cr);
-        outlined(cr, l.hair);
-        break;
-    case 1:  // bowl cut
-        cairo_arc(cr, hx, hy, r * 1.06, M_PI * 1.0, M_PI * 2.0);
-        cairo_line_to(cr, hx + r * 1.06, hy + r * 0.05);
-        cairo_line_to(cr, hx - r * 1.06, hy + r * 0.05);
-        cairo_close_path(cr);
-        outlined(cr, l.hair);
-        break;
-    case 2:
-    case 5:  // fringe; a topknot on 5
-        cairo_arc(cr, hx, hy, r * 1.04, M_PI * 1.05, M_PI * 1.95);
-        cairo_curve_to(cr, hx + r * 0.5, hy - r * 0.3, hx - r * 0.2, hy - r * 0.6, hx - r * 1.0, hy - r * 0.1);
-        cairo_close_path(cr);
-        outlined(cr, l.hair);
-        if (l.hairStyle == 5) {
-            cairo_arc(cr, hx, hy - r * 1.25, r * 0.4, 0, 2 * M_PI);
+        case 0:  // messy
+            cairo_move_to(cr, hx - r * 1.05, hy + r * 0.1);
+            for (int i = 0; i <= 6; ++i) {
+                double a = M_PI + i * M_PI / 6;
+                double rr = r * (i % 2 ? 1.25 : 1.0);
+                cairo_line_to(cr, hx + rr * std::cos(a), hy - r * 0.05 + rr * std::sin(a));
+            }
+            cairo_close_path(cr);
             outlined(cr, l.hair);
-        }
-        break;
-    case 3:  // spiky
-        cairo_move_to(cr, hx - r * 1.05, hy);
-        for (int i = 0; i < 5; ++i) {
-            double a0 = M_PI + i * M_PI / 5, a1 = a0 + M_PI / 10;
-            cairo_line_to(cr, hx + r * 1.7 * std::cos(a1), hy + r * 1.7 * std::sin(a1));
-            cairo_line_to(cr, hx + r * std::cos(a0 + M_PI / 5), hy + r * std::sin(a0 + M_PI / 5));
-        }
-        cairo_close_path(cr);
-        outlined(cr, l.hair);
-        break;
-    case 4:  // a cap with its peak to the side
-        cairo_arc(cr, hx, hy - r * 0.1, r * 1.05, M_PI, 2 * M_PI);
-        cairo_close_path(cr);
-        outlined(cr, darker(l.pants, 0.0));
-        roundRect(cr, {hx - r * 0.2, hy - r * 0.3, r * 1.6, r * 0.35}, r * 0.15);
-        outlined(cr, darker(l.pants, 0.2));
-        break;
-    case 6:
-        break;
-    case 7:  // hood rim
-        cairo_arc(cr, hx, hy + r * 0.05, r * 1.08, M_PI * 1.0, M_PI * 2.0);
-        stroke(cr, lighter(l.shirt, 0.3), r * 0.25);
-        break;
+            break;
+        case 1:  // bowl cut
+            cairo_arc(cr, hx, hy, r * 1.06, M_PI * 1.0, M_PI * 2.0);
+            cairo_line_to(cr, hx + r * 1.06, hy + r * 0.05);
+            cairo_line_to(cr, hx - r * 1.06, hy + r * 0.05);
+            cairo_close_path(cr);
+            outlined(cr, l.hair);
+            break;
+        case 2:
+        case 5:  // fringe; a topknot on 5
+            cairo_arc(cr, hx, hy, r * 1.04, M_PI * 1.05, M_PI * 1.95);
+            cairo_curve_to(cr, hx + r * 0.5, hy - r * 0.3, hx - r * 0.2, hy - r * 0.6, hx - r * 1.0,
+                           hy - r * 0.1);
+            cairo_close_path(cr);
+            outlined(cr, l.hair);
+            if (l.hairStyle == 5) {
+                cairo_arc(cr, hx, hy - r * 1.25, r * 0.4, 0, 2 * M_PI);
+                outlined(cr, l.hair);
+            }
+            break;
+        case 3:  // spiky
+            cairo_move_to(cr, hx - r * 1.05, hy);
+            for (int i = 0; i < 5; ++i) {
+                double a0 = M_PI + i * M_PI / 5, a1 = a0 + M_PI / 10;
+                cairo_line_to(cr, hx + r * 1.7 * std::cos(a1), hy + r * 1.7 * std::sin(a1));
+                cairo_line_to(cr, hx + r * std::cos(a0 + M_PI / 5), hy + r * std::sin(a0 + M_PI / 5));
+            }
+            cairo_close_path(cr);
+            outlined(cr, l.hair);
+            break;
+        case 4:  // a cap with its peak to the side
+            cairo_arc(cr, hx, hy - r * 0.1, r * 1.05, M_PI, 2 * M_PI);
+            cairo_close_path(cr);
+            outlined(cr, darker(l.pants, 0.0));
+            roundRect(cr, {hx - r * 0.2, hy - r * 0.3, r * 1.6, r * 0.35}, r * 0.15);
+            outlined(cr, darker(l.pants, 0.2));
+            break;
+        case 6:
+            break;
+        case 7:  // hood rim
+            cairo_arc(cr, hx, hy + r * 0.05, r * 1.08, M_PI * 1.0, M_PI * 2.0);
+            stroke(cr, lighter(l.shirt, 0.3), r * 0.25);
+            break;
     }
 }
 
@@ -173,7 +176,8 @@ void face(cairo_t* cr, double hx, double hy, double r, int mood, bool glasses) {
         fill(cr, hex(0x8a3a30));
     } else if (mood == 3) {
         cairo_move_to(cr, hx - r * 0.25, hy + r * 0.65);
-        cairo_curve_to(cr, hx - r * 0.1, hy + r * 0.5, hx + r * 0.1, hy + r * 0.8, hx + r * 0.25, hy + r * 0.62);
+        cairo_curve_to(cr, hx - r * 0.1, hy + r * 0.5, hx + r * 0.1, hy + r * 0.8, hx + r * 0.25,
+                       hy + r * 0.62);
         stroke(cr, kLine, r * 0.08);
     } else {
         cairo_move_to(cr, hx - r * 0.15, hy + r * 0.58);
@@ -188,90 +192,90 @@ void face(cairo_t* cr, double hx, double hy, double r, int mood, bool glasses) {
 // The NEET's prop, held at (x, y) in the stage's units.
 void prop(cairo_t* cr, int which, double x, double y, const Rgb& shirt) {
     switch (which) {
-    case 0:  // game pad
-        roundRect(cr, {x - 11, y - 5, 22, 11}, 5);
-        outlined(cr, hex(0x455a64), 1.6);
-        cairo_arc(cr, x + 5, y, 1.6, 0, 2 * M_PI);
-        fill(cr, hex(0xff5252));
-        cairo_rectangle(cr, x - 8, y - 1, 5, 2);
-        cairo_rectangle(cr, x - 6.5, y - 2.5, 2, 5);
-        fill(cr, hex(0xffffff));
-        break;
-    case 1:  // phone, screen lit
-        roundRect(cr, {x - 5, y - 9, 10, 16}, 2);
-        outlined(cr, hex(0x263238), 1.6);
-        cairo_rectangle(cr, x - 3.5, y - 7, 7, 11);
-        fill(cr, hex(0x80deea));
-        break;
-    case 2:  // laptop
-        cairo_move_to(cr, x - 13, y + 4);
-        cairo_line_to(cr, x + 13, y + 4);
-        cairo_line_to(cr, x + 10, y - 12);
-        cairo_line_to(cr, x - 10, y - 12);
-        cairo_close_path(cr);
-        outlined(cr, hex(0xb0bec5), 1.6);
-        cairo_arc(cr, x, y - 4, 2.5, 0, 2 * M_PI);
-        fill(cr, hex(0xffffff));
-        break;
-    case 3:  // manga
-        cairo_rectangle(cr, x - 10, y - 8, 20, 14);
-        outlined(cr, hex(0xfff59d), 1.6);
-        cairo_move_to(cr, x, y - 8);
-        cairo_line_to(cr, x, y + 6);
-        stroke(cr, kLine, 1.2);
-        break;
-    case 4:  // pillow hugged
-        roundRect(cr, {x - 13, y - 9, 26, 18}, 8);
-        outlined(cr, hex(0xf8bbd0), 1.6);
-        break;
-    case 5:  // chips bag
-        roundRect(cr, {x - 8, y - 10, 16, 19}, 3);
-        outlined(cr, hex(0xffb300), 1.6);
-        ellipse(cr, x, y, 4.5, 3.5);
-        fill(cr, hex(0xfff176));
-        break;
-    case 6:  // headphones are worn; a music note floats
-        cairo_move_to(cr, x + 4, y - 2);
-        cairo_line_to(cr, x + 4, y - 14);
-        cairo_line_to(cr, x + 10, y - 12);
-        stroke(cr, kLine, 1.8);
-        ellipse(cr, x + 2, y - 1, 3, 2.3);
-        fill(cr, kLine);
-        break;
-    case 7:  // a figurine
-        cairo_arc(cr, x, y - 9, 3.5, 0, 2 * M_PI);
-        outlined(cr, hex(0xffe0c4), 1.4);
-        cairo_move_to(cr, x - 5, y + 5);
-        cairo_line_to(cr, x, y - 6);
-        cairo_line_to(cr, x + 5, y + 5);
-        cairo_close_path(cr);
-        outlined(cr, hex(0xec407a), 1.4);
-        break;
-    case 8:  // cup noodle, steaming
-        cairo_move_to(cr, x - 8, y - 6);
-        cairo_line_to(cr, x + 8, y - 6);
-        cairo_line_to(cr, x + 6, y + 7);
-        cairo_line_to(cr, x - 6, y + 7);
-        cairo_close_path(cr);
-        outlined(cr, hex(0xfafafa), 1.6);
-        cairo_rectangle(cr, x - 7, y - 2, 14, 3);
-        fill(cr, hex(0xe53935));
-        for (int i = -1; i <= 1; i += 2) {
-            cairo_move_to(cr, x + i * 3, y - 8);
-            cairo_curve_to(cr, x + i * 3 - 3, y - 11, x + i * 3 + 3, y - 13, x + i * 3, y - 16);
-        }
-        stroke(cr, hex(0xffffff, 0.9), 1.4);
-        break;
-    case 9:  // a soft toy cat
-        cairo_arc(cr, x, y - 2, 8, 0, 2 * M_PI);
-        outlined(cr, lighter(shirt, 0.55), 1.6);
-        for (int s : {-1, 1}) {
-            cairo_move_to(cr, x + s * 7, y - 6);
-            cairo_line_to(cr, x + s * 6, y - 13);
-            cairo_line_to(cr, x + s * 2, y - 9);
-        }
-        outlined(cr, lighter(shirt, 0.55), 1.4);
-        break;
+        case 0:  // game pad
+            roundRect(cr, {x - 11, y - 5, 22, 11}, 5);
+            outlined(cr, hex(0x455a64), 1.6);
+            cairo_arc(cr, x + 5, y, 1.6, 0, 2 * M_PI);
+            fill(cr, hex(0xff5252));
+            cairo_rectangle(cr, x - 8, y - 1, 5, 2);
+            cairo_rectangle(cr, x - 6.5, y - 2.5, 2, 5);
+            fill(cr, hex(0xffffff));
+            break;
+        case 1:  // phone, screen lit
+            roundRect(cr, {x - 5, y - 9, 10, 16}, 2);
+            outlined(cr, hex(0x263238), 1.6);
+            cairo_rectangle(cr, x - 3.5, y - 7, 7, 11);
+            fill(cr, hex(0x80deea));
+            break;
+        case 2:  // laptop
+            cairo_move_to(cr, x - 13, y + 4);
+            cairo_line_to(cr, x + 13, y + 4);
+            cairo_line_to(cr, x + 10, y - 12);
+            cairo_line_to(cr, x - 10, y - 12);
+            cairo_close_path(cr);
+            outlined(cr, hex(0xb0bec5), 1.6);
+            cairo_arc(cr, x, y - 4, 2.5, 0, 2 * M_PI);
+            fill(cr, hex(0xffffff));
+            break;
+        case 3:  // manga
+            cairo_rectangle(cr, x - 10, y - 8, 20, 14);
+            outlined(cr, hex(0xfff59d), 1.6);
+            cairo_move_to(cr, x, y - 8);
+            cairo_line_to(cr, x, y + 6);
+            stroke(cr, kLine, 1.2);
+            break;
+        case 4:  // pillow hugged
+            roundRect(cr, {x - 13, y - 9, 26, 18}, 8);
+            outlined(cr, hex(0xf8bbd0), 1.6);
+            break;
+        case 5:  // chips bag
+            roundRect(cr, {x - 8, y - 10, 16, 19}, 3);
+            outlined(cr, hex(0xffb300), 1.6);
+            ellipse(cr, x, y, 4.5, 3.5);
+            fill(cr, hex(0xfff176));
+            break;
+        case 6:  // headphones are worn; a music note floats
+            cairo_move_to(cr, x + 4, y - 2);
+            cairo_line_to(cr, x + 4, y - 14);
+            cairo_line_to(cr, x + 10, y - 12);
+            stroke(cr, kLine, 1.8);
+            ellipse(cr, x + 2, y - 1, 3, 2.3);
+            fill(cr, kLine);
+            break;
+        case 7:  // a figurine
+            cairo_arc(cr, x, y - 9, 3.5, 0, 2 * M_PI);
+            outlined(cr, hex(0xffe0c4), 1.4);
+            cairo_move_to(cr, x - 5, y + 5);
+            cairo_line_to(cr, x, y - 6);
+            cairo_line_to(cr, x + 5, y + 5);
+            cairo_close_path(cr);
+            outlined(cr, hex(0xec407a), 1.4);
+            break;
+        case 8:  // cup noodle, steaming
+            cairo_move_to(cr, x - 8, y - 6);
+            cairo_line_to(cr, x + 8, y - 6);
+            cairo_line_to(cr, x + 6, y + 7);
+            cairo_line_to(cr, x - 6, y + 7);
+            cairo_close_path(cr);
+            outlined(cr, hex(0xfafafa), 1.6);
+            cairo_rectangle(cr, x - 7, y - 2, 14, 3);
+            fill(cr, hex(0xe53935));
+            for (int i = -1; i <= 1; i += 2) {
+                cairo_move_to(cr, x + i * 3, y - 8);
+                cairo_curve_to(cr, x + i * 3 - 3, y - 11, x + i * 3 + 3, y - 13, x + i * 3, y - 16);
+            }
+            stroke(cr, hex(0xffffff, 0.9), 1.4);
+            break;
+        case 9:  // a soft toy cat
+            cairo_arc(cr, x, y - 2, 8, 0, 2 * M_PI);
+            outlined(cr, lighter(shirt, 0.55), 1.6);
+            for (int s : {-1, 1}) {
+                cairo_move_to(cr, x + s * 7, y - 6);
+                cairo_line_to(cr, x + s * 6, y - 13);
+                cairo_line_to(cr, x + s * 2, y - 9);
+            }
+            outlined(cr, lighter(shirt, 0.55), 1.4);
+            break;
     }
 }
 
@@ -287,7 +291,8 @@ void drawNeet(const Ctx& c, int type, int frame, const Box& b, double lean) {
     } else {
         double h = std::fmod(type * 0.618034, 1.0) * 6, f = h - std::floor(h);
         double v = 0.88, lo = v * 0.45, up = lo + (v - lo) * f, down = v - (v - lo) * f;
-        const double rgbs[6][3] = {{v, up, lo}, {down, v, lo}, {lo, v, up}, {lo, down, v}, {up, lo, v}, {v, lo, down}};
+        const double rgbs[6][3] = {{v, up, lo},   {down, v, lo}, {lo, v, up},
+                                   {lo, down, v}, {up, lo, v},   {v, lo, down}};
         const double* k = rgbs[int(h) % 6];
         shirt = {k[0], k[1], k[2], 1};
     }
@@ -332,14 +337,20 @@ void drawNeet(const Ctx& c, int type, int frame, const Box& b, double lean) {
         Rgb mark = luma(l.shirt) > 0.55 ? darker(l.shirt, 0.45) : lighter(l.shirt, 0.55);
         double my = -42;
         switch (type % 4) {
-        case 0: starPath(cr, 0, my, 7, 3, 5); break;
-        case 1: cairo_arc(cr, 0, my, 5.5, 0, 2 * M_PI); break;
-        case 2: cairo_rectangle(cr, -gw + 3, my - 3, 2 * gw - 6, 6); break;
-        default:
-            cairo_move_to(cr, -6, my + 5);
-            cairo_line_to(cr, 0, my - 6);
-            cairo_line_to(cr, 6, my + 5);
-            cairo_close_path(cr);
+            case 0:
+                starPath(cr, 0, my, 7, 3, 5);
+                break;
+            case 1:
+                cairo_arc(cr, 0, my, 5.5, 0, 2 * M_PI);
+                break;
+            case 2:
+                cairo_rectangle(cr, -gw + 3, my - 3, 2 * gw - 6, 6);
+                break;
+            default:
+                cairo_move_to(cr, -6, my + 5);
+                cairo_line_to(cr, 0, my - 6);
+                cairo_line_to(cr, 6, my + 5);
+                cairo_close_path(cr);
         }
         fill(cr, mark);
     }
@@ -396,42 +407,42 @@ void weaponInHand(cairo_t* cr, int weapon, double x, double y, double angle, con
     cairo_translate(cr, x, y);
     cairo_rotate(cr, -angle);
     switch (weapon) {
-    case 0:  // frying pan: handle along the arm, pan beyond
-        limb(cr, 0, 0, 0, 14, hex(0x8d5a3b), 4);
-        cairo_arc(cr, 0, 26, 12, 0, 2 * M_PI);
-        outlined(cr, hex(0x4a4e57));
-        cairo_arc(cr, 0, 26, 8, 0, 2 * M_PI);
-        fill(cr, hex(0x2f3238));
-        break;
-    case 1:  // broom
-        limb(cr, 0, -6, 0, 30, hex(0xc28b4c), 3.5);
-        cairo_move_to(cr, -9, 30);
-        cairo_line_to(cr, 9, 30);
-        cairo_line_to(cr, 13, 46);
-        cairo_line_to(cr, -13, 46);
-        cairo_close_path(cr);
-        outlined(cr, hex(0xe9c46a));
-        break;
-    case 2:  // a candy in the hand
-        ellipse(cr, 0, 6, 6, 5);
-        outlined(cr, hex(0xf06292), 1.6);
-        break;
-    case 3:  // wash basin held upright by its rim
-        cairo_rotate(cr, angle);
-        cairo_move_to(cr, -18, 2);
-        cairo_curve_to(cr, -16, 14, -10, 16, -6, 16);
-        cairo_line_to(cr, 6, 16);
-        cairo_curve_to(cr, 10, 16, 16, 14, 18, 2);
-        cairo_close_path(cr);
-        outlined(cr, hex(0xb0bec5));
-        ellipse(cr, 0, 2, 18, 4.5);
-        outlined(cr, hex(0xdde4e8), 1.8);
-        break;
-    case 4:  // vacuum hose and nozzle
-        limb(cr, 0, 0, 0, 26, hex(0x9aa3ad), 4);
-        roundRect(cr, {-10, 24, 20, 7}, 3);
-        outlined(cr, tone);
-        break;
+        case 0:  // frying pan: handle along the arm, pan beyond
+            limb(cr, 0, 0, 0, 14, hex(0x8d5a3b), 4);
+            cairo_arc(cr, 0, 26, 12, 0, 2 * M_PI);
+            outlined(cr, hex(0x4a4e57));
+            cairo_arc(cr, 0, 26, 8, 0, 2 * M_PI);
+            fill(cr, hex(0x2f3238));
+            break;
+        case 1:  // broom
+            limb(cr, 0, -6, 0, 30, hex(0xc28b4c), 3.5);
+            cairo_move_to(cr, -9, 30);
+            cairo_line_to(cr, 9, 30);
+            cairo_line_to(cr, 13, 46);
+            cairo_line_to(cr, -13, 46);
+            cairo_close_path(cr);
+            outlined(cr, hex(0xe9c46a));
+            break;
+        case 2:  // a candy in the hand
+            ellipse(cr, 0, 6, 6, 5);
+            outlined(cr, hex(0xf06292), 1.6);
+            break;
+        case 3:  // wash basin held upright by its rim
+            cairo_rotate(cr, angle);
+            cairo_move_to(cr, -18, 2);
+            cairo_curve_to(cr, -16, 14, -10, 16, -6, 16);
+            cairo_line_to(cr, 6, 16);
+            cairo_curve_to(cr, 10, 16, 16, 14, 18, 2);
+            cairo_close_path(cr);
+            outlined(cr, hex(0xb0bec5));
+            ellipse(cr, 0, 2, 18, 4.5);
+            outlined(cr, hex(0xdde4e8), 1.8);
+            break;
+        case 4:  // vacuum hose and nozzle
+            limb(cr, 0, 0, 0, 26, hex(0x9aa3ad), 4);
+            roundRect(cr, {-10, 24, 20, 7}, 3);
+            outlined(cr, tone);
+            break;
     }
     cairo_restore(cr);
 }
@@ -441,7 +452,8 @@ void weaponInHand(cairo_t* cr, int weapon, double x, double y, double angle, con
 void drawMother(const Ctx& c, int weapon, int frame, const Box& b) {
     cairo_t* cr = c.cr;
     static const unsigned aprons[] = {0xe57373, 0xf0a04b, 0xba68c8, 0x4db6ac, 0x7986cb};
-    Rgb apron = c.p && c.stem.rfind("Cha_Player_", 0) == 0 ? rgb(c.p->colour) : hex(aprons[std::clamp(weapon, 0, 4)]);
+    Rgb apron =
+        c.p && c.stem.rfind("Cha_Player_", 0) == 0 ? rgb(c.p->colour) : hex(aprons[std::clamp(weapon, 0, 4)]);
     apron.a = 1;
     const Rgb skin = hex(0xffe0c4), hair = hex(0x7a4a2a), dress = hex(0x6d5a8a);
     // Room beside her for the weapon she holds out.

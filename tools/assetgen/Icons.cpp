@@ -311,144 +311,178 @@ void icon(const Ctx& c, Icon which, const Box& b, const Rgb* tint) {
     cairo_scale(cr, side / 100, side / 100);
     auto pick = [&](unsigned v) { return tint ? *tint : hex(v); };
     switch (which) {
-    case Icon::Water: water(cr, pick(0x4fb3ea)); break;
-    case Icon::Potato: potato(cr, pick(0xe8b64a)); break;
-    case Icon::Drink: drink(cr, pick(0xe8603c)); break;
-    case Icon::Dvd: dvd(cr, pick(0x8e5bc4)); break;
-    case Icon::Book: book(cr, pick(0x6aa83a)); break;
-    case Icon::Pan: pan(cr, pick(0xffffff)); break;
-    case Icon::Broom: broom(cr, pick(0xe9c46a)); break;
-    case Icon::Candy: candy(cr, pick(0xf06292)); break;
-    case Icon::Basin: basin(cr, pick(0xb0bec5)); break;
-    case Icon::Vacuum: vacuum(cr, pick(0x5c6bc0)); break;
-    case Icon::Soul: soul(cr, pick(0xd8c8ff)); break;
-    case Icon::Star: star(cr, pick(0xffc107), false); break;
-    case Icon::StarEmpty: star(cr, pick(0x8d8570), true); break;
-    case Icon::Gear: gear(cr, pick(0xb0b8c0)); break;
-    case Icon::Zukan: zukan(cr, pick(0x4a6fa5)); break;
-    case Icon::Diary: diary(cr, pick(0x7cb342)); break;
-    case Icon::Clock: clock(cr, pick(0x5ab0e8)); break;
-    case Icon::Check:
-        cairo_move_to(cr, 14, 52);
-        cairo_line_to(cr, 40, 78);
-        cairo_line_to(cr, 88, 22);
-        stroke(cr, kLine, 22);
-        cairo_move_to(cr, 14, 52);
-        cairo_line_to(cr, 40, 78);
-        cairo_line_to(cr, 88, 22);
-        stroke(cr, pick(0xffffff), 12);
-        break;
-    case Icon::Arrow:
-        cairo_move_to(cr, 30, 10);
-        cairo_line_to(cr, 80, 50);
-        cairo_line_to(cr, 30, 90);
-        cairo_close_path(cr);
-        outlineFill(cr, pick(0xffffff));
-        break;
-    case Icon::Plus:
-    case Icon::Minus:
-        cairo_move_to(cr, 14, 50);
-        cairo_line_to(cr, 86, 50);
-        if (which == Icon::Plus) {
-            cairo_move_to(cr, 50, 14);
-            cairo_line_to(cr, 50, 86);
-        }
-        stroke(cr, kLine, 26);
-        cairo_move_to(cr, 14, 50);
-        cairo_line_to(cr, 86, 50);
-        if (which == Icon::Plus) {
-            cairo_move_to(cr, 50, 14);
-            cairo_line_to(cr, 50, 86);
-        }
-        stroke(cr, pick(0xffffff), 15);
-        break;
-    case Icon::Music:
-        cairo_move_to(cr, 36, 78);
-        cairo_line_to(cr, 36, 18);
-        cairo_line_to(cr, 80, 8);
-        cairo_line_to(cr, 80, 68);
-        stroke(cr, kLine, 8);
-        ellipse(cr, 26, 78, 13, 10);
-        ellipse(cr, 70, 68, 13, 10);
-        outlineFill(cr, pick(0x5c6bc0));
-        break;
-    case Icon::Sound:
-        cairo_move_to(cr, 10, 38);
-        cairo_line_to(cr, 30, 38);
-        cairo_line_to(cr, 54, 16);
-        cairo_line_to(cr, 54, 84);
-        cairo_line_to(cr, 30, 62);
-        cairo_line_to(cr, 10, 62);
-        cairo_close_path(cr);
-        outlineFill(cr, pick(0x26a69a));
-        for (int i = 0; i < 2; ++i) {
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, 54, 50, 18 + i * 16, -0.8, 0.8);
-        }
-        stroke(cr, kLine, 6);
-        break;
-    case Icon::Bell:
-        cairo_move_to(cr, 18, 76);
-        cairo_curve_to(cr, 28, 64, 24, 20, 50, 16);
-        cairo_curve_to(cr, 76, 20, 72, 64, 82, 76);
-        cairo_close_path(cr);
-        outlineFill(cr, pick(0xffca28));
-        cairo_arc(cr, 50, 84, 9, 0, 2 * M_PI);
-        outlineFill(cr, pick(0xffca28));
-        break;
-    case Icon::Help:
-        cairo_arc(cr, 50, 50, 44, 0, 2 * M_PI);
-        outlineFill(cr, pick(0x29a3c7));
-        cairo_arc(cr, 50, 38, 14, M_PI, 2.3 * M_PI);
-        cairo_line_to(cr, 50, 62);
-        stroke(cr, hex(0xffffff), 10);
-        cairo_arc(cr, 50, 78, 6, 0, 2 * M_PI);
-        fill(cr, hex(0xffffff));
-        break;
-    case Icon::Neet:
-        break;
-    case Icon::Video:
-        roundRect(cr, {8, 20, 84, 60}, 12);
-        outlineFill(cr, pick(0xff4081));
-        cairo_move_to(cr, 40, 34);
-        cairo_line_to(cr, 66, 50);
-        cairo_line_to(cr, 40, 66);
-        cairo_close_path(cr);
-        fill(cr, hex(0xffffff));
-        break;
-    case Icon::Share:
-        for (auto [x, y] : {std::pair{24.0, 50.0}, {74.0, 22.0}, {74.0, 78.0}}) {
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, x, y, 13, 0, 2 * M_PI);
-        }
-        outlineFill(cr, pick(0xffffff));
-        cairo_move_to(cr, 24, 50);
-        cairo_line_to(cr, 74, 22);
-        cairo_move_to(cr, 24, 50);
-        cairo_line_to(cr, 74, 78);
-        stroke(cr, kLine, 5);
-        break;
-    case Icon::Cross:
-        cairo_move_to(cr, 20, 20);
-        cairo_line_to(cr, 80, 80);
-        cairo_move_to(cr, 80, 20);
-        cairo_line_to(cr, 20, 80);
-        stroke(cr, kLine, 24);
-        cairo_move_to(cr, 20, 20);
-        cairo_line_to(cr, 80, 80);
-        cairo_move_to(cr, 80, 20);
-        cairo_line_to(cr, 20, 80);
-        stroke(cr, pick(0xffffff), 13);
-        break;
-    case Icon::Heart:
-        cairo_move_to(cr, 50, 88);
-        cairo_curve_to(cr, 10, 60, 4, 34, 22, 20);
-        cairo_curve_to(cr, 36, 10, 48, 20, 50, 30);
-        cairo_curve_to(cr, 52, 20, 64, 10, 78, 20);
-        cairo_curve_to(cr, 96, 34, 90, 60, 50, 88);
-        cairo_close_path(cr);
-        outlineFill(cr, pick(0xf06292));
-        break;
+        case Icon::Water:
+            water(cr, pick(0x4fb3ea));
+            break;
+        case Icon::Potato:
+            potato(cr, pick(0xe8b64a));
+            break;
+        case Icon::Drink:
+            drink(cr, pick(0xe8603c));
+            break;
+        case Icon::Dvd:
+            dvd(cr, pick(0x8e5bc4));
+            break;
+        case Icon::Book:
+            book(cr, pick(0x6aa83a));
+            break;
+        case Icon::Pan:
+            pan(cr, pick(0xffffff));
+            break;
+        case Icon::Broom:
+            broom(cr, pick(0xe9c46a));
+            break;
+        case Icon::Candy:
+            candy(cr, pick(0xf06292));
+            break;
+        case Icon::Basin:
+            basin(cr, pick(0xb0bec5));
+            break;
+        case Icon::Vacuum:
+            vacuum(cr, pick(0x5c6bc0));
+            break;
+        case Icon::Soul:
+            soul(cr, pick(0xd8c8ff));
+            break;
+        case Icon::Star:
+            star(cr, pick(0xffc107), false);
+            break;
+        case Icon::StarEmpty:
+            star(cr, pick(0x8d8570), true);
+            break;
+        case Icon::Gear:
+            gear(cr, pick(0xb0b8c0));
+            break;
+        case Icon::Zukan:
+            zukan(cr, pick(0x4a6fa5));
+            break;
+        case Icon::Diary:
+            diary(cr, pick(0x7cb342));
+            break;
+        case Icon::Clock:
+            clock(cr, pick(0x5ab0e8));
+            break;
+        case Icon::Check:
+            cairo_move_to(cr, 14, 52);
+            cairo_line_to(cr, 40, 78);
+            cairo_line_to(cr, 88, 22);
+            stroke(cr, kLine, 22);
+            cairo_move_to(cr, 14, 52);
+            cairo_line_to(cr, 40, 78);
+            cairo_line_to(cr, 88, 22);
+            stroke(cr, pick(0xffffff), 12);
+            break;
+        case Icon::Arrow:
+            cairo_move_to(cr, 30, 10);
+            cairo_line_to(cr, 80, 50);
+            cairo_line_to(cr, 30, 90);
+            cairo_close_path(cr);
+            outlineFill(cr, pick(0xffffff));
+            break;
+        case Icon::Plus:
+        case Icon::Minus:
+            cairo_move_to(cr, 14, 50);
+            cairo_line_to(cr, 86, 50);
+            if (which == Icon::Plus) {
+                cairo_move_to(cr, 50, 14);
+                cairo_line_to(cr, 50, 86);
+            }
+            stroke(cr, kLine, 26);
+            cairo_move_to(cr, 14, 50);
+            cairo_line_to(cr, 86, 50);
+            if (which == Icon::Plus) {
+                cairo_move_to(cr, 50, 14);
+                cairo_line_to(cr, 50, 86);
+            }
+            stroke(cr, pick(0xffffff), 15);
+            break;
+        case Icon::Music:
+            cairo_move_to(cr, 36, 78);
+            cairo_line_to(cr, 36, 18);
+            cairo_line_to(cr, 80, 8);
+            cairo_line_to(cr, 80, 68);
+            stroke(cr, kLine, 8);
+            ellipse(cr, 26, 78, 13, 10);
+            ellipse(cr, 70, 68, 13, 10);
+            outlineFill(cr, pick(0x5c6bc0));
+            break;
+        case Icon::Sound:
+            cairo_move_to(cr, 10, 38);
+            cairo_line_to(cr, 30, 38);
+            cairo_line_to(cr, 54, 16);
+            cairo_line_to(cr, 54, 84);
+            cairo_line_to(cr, 30, 62);
+            cairo_line_to(cr, 10, 62);
+            cairo_close_path(cr);
+            outlineFill(cr, pick(0x26a69a));
+            for (int i = 0; i < 2; ++i) {
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, 54, 50, 18 + i * 16, -0.8, 0.8);
+            }
+            stroke(cr, kLine, 6);
+            break;
+        case Icon::Bell:
+            cairo_move_to(cr, 18, 76);
+            cairo_curve_to(cr, 28, 64, 24, 20, 50, 16);
+            cairo_curve_to(cr, 76, 20, 72, 64, 82, 76);
+            cairo_close_path(cr);
+            outlineFill(cr, pick(0xffca28));
+            cairo_arc(cr, 50, 84, 9, 0, 2 * M_PI);
+            outlineFill(cr, pick(0xffca28));
+            break;
+        case Icon::Help:
+            cairo_arc(cr, 50, 50, 44, 0, 2 * M_PI);
+            outlineFill(cr, pick(0x29a3c7));
+            cairo_arc(cr, 50, 38, 14, M_PI, 2.3 * M_PI);
+            cairo_line_to(cr, 50, 62);
+            stroke(cr, hex(0xffffff), 10);
+            cairo_arc(cr, 50, 78, 6, 0, 2 * M_PI);
+            fill(cr, hex(0xffffff));
+            break;
+        case Icon::Neet:
+            break;
+        case Icon::Video:
+            roundRect(cr, {8, 20, 84, 60}, 12);
+            outlineFill(cr, pick(0xff4081));
+            cairo_move_to(cr, 40, 34);
+            cairo_line_to(cr, 66, 50);
+            cairo_line_to(cr, 40, 66);
+            cairo_close_path(cr);
+            fill(cr, hex(0xffffff));
+            break;
+        case Icon::Share:
+            for (auto [x, y] : {std::pair{24.0, 50.0}, {74.0, 22.0}, {74.0, 78.0}}) {
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, x, y, 13, 0, 2 * M_PI);
+            }
+            outlineFill(cr, pick(0xffffff));
+            cairo_move_to(cr, 24, 50);
+            cairo_line_to(cr, 74, 22);
+            cairo_move_to(cr, 24, 50);
+            cairo_line_to(cr, 74, 78);
+            stroke(cr, kLine, 5);
+            break;
+        case Icon::Cross:
+            cairo_move_to(cr, 20, 20);
+            cairo_line_to(cr, 80, 80);
+            cairo_move_to(cr, 80, 20);
+            cairo_line_to(cr, 20, 80);
+            stroke(cr, kLine, 24);
+            cairo_move_to(cr, 20, 20);
+            cairo_line_to(cr, 80, 80);
+            cairo_move_to(cr, 80, 20);
+            cairo_line_to(cr, 20, 80);
+            stroke(cr, pick(0xffffff), 13);
+            break;
+        case Icon::Heart:
+            cairo_move_to(cr, 50, 88);
+            cairo_curve_to(cr, 10, 60, 4, 34, 22, 20);
+            cairo_curve_to(cr, 36, 10, 48, 20, 50, 30);
+            cairo_curve_to(cr, 52, 20, 64, 10, 78, 20);
+            cairo_curve_to(cr, 96, 34, 90, 60, 50, 88);
+            cairo_close_path(cr);
+            outlineFill(cr, pick(0xf06292));
+            break;
     }
     cairo_restore(cr);
 }

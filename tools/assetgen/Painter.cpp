@@ -52,7 +52,8 @@ void toRgba(cairo_surface_t* from, SDL_Surface* to, const Colour* under) {
                 unsigned da = o[3];
                 unsigned oa = a + da * (255 - a) / 255;
                 auto blend = [&](unsigned s, unsigned d) {
-                    return uint8_t(std::min(255u, (s * 255 + d * da * (255 - a) / 255 + oa / 2) / std::max(1u, oa)));
+                    return uint8_t(
+                        std::min(255u, (s * 255 + d * da * (255 - a) / 255 + oa / 2) / std::max(1u, oa)));
                 };
                 o[0] = blend(r, o[0]);
                 o[1] = blend(g, o[1]);
@@ -100,10 +101,13 @@ bool Painter::open(const PainterOptions& options, std::string& error) {
 }
 
 SDL_Rect bodyRect(const Picture& p) {
-    return SDL_Rect{p.pad.left, p.pad.top, p.width - p.pad.left - p.pad.right, p.height - p.pad.top - p.pad.bottom};
+    return SDL_Rect{p.pad.left, p.pad.top, p.width - p.pad.left - p.pad.right,
+                    p.height - p.pad.top - p.pad.bottom};
 }
 
-bool isFigure(const Picture& p) { return p.pad.any(); }
+bool isFigure(const Picture& p) {
+    return p.pad.any();
+}
 
 SDL_Surface* Painter::render(const Picture& p) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, p.width, p.height, 32, SDL_PIXELFORMAT_RGBA32);
@@ -143,7 +147,8 @@ SDL_Surface* Painter::render(const Picture& p) {
     cairo_restore(cr);
     if (impl_->options.names) {
         double px = std::clamp(body.h * 0.09, 6.0, 12.0);
-        art::Box tag{double(body.x), double(body.y), std::min(double(body.w), px * 0.62 * c.stem.size() + 4), px * 1.5};
+        art::Box tag{double(body.x), double(body.y), std::min(double(body.w), px * 0.62 * c.stem.size() + 4),
+                     px * 1.5};
         art::set(cr, art::hex(0xffffff, 0.8));
         cairo_rectangle(cr, tag.x, tag.y, tag.w, tag.h);
         cairo_fill(cr);

@@ -13,8 +13,12 @@ namespace {
 
 const Rgb kLine = hex(0x3b2b25);
 
-bool starts(const std::string& s, const char* p) { return s.rfind(p, 0) == 0; }
-bool has(const std::string& s, const char* p) { return s.find(p) != std::string::npos; }
+bool starts(const std::string& s, const char* p) {
+    return s.rfind(p, 0) == 0;
+}
+bool has(const std::string& s, const char* p) {
+    return s.find(p) != std::string::npos;
+}
 int numberAfter(const std::string& s, const char* p) {
     size_t at = s.find(p);
     return at == std::string::npos ? 0 : std::atoi(s.c_str() + at + std::string(p).size());
@@ -219,57 +223,57 @@ void tutorial(const Ctx& c, int page) {
         fill(cr, hex(0xff7043));
     };
     switch (page) {
-    case 0:  // the house full of NEETs, the mother fed up
-        drawMother(c, 0, 1, {120, 380, 150, 290});
-        drawNeet(c, 2, 1, {280, 360, 120, 150});
-        drawNeet(c, 9, 3, {400, 400, 120, 150});
-        drawNeet(c, 14, 2, {330, 520, 120, 150});
-        break;
-    case 1:  // buy food -> every 10 s a NEET comes while it lasts
-        icon(c, Icon::Potato, {120, 330, 120, 120});
-        arrow(250, 390, 300, 390);
-        icon(c, Icon::Clock, {310, 330, 110, 110});
-        c.text(say(c, "tutorial_10s", "10s"), {300, 445, 130, 50}, ink, 34);
-        arrow(430, 390, 460, 390);
-        drawNeet(c, 4, 1, {440, 320, 100, 140});
-        drawNeet(c, 5, 2, {200, 500, 110, 150});
-        drawNeet(c, 6, 3, {330, 510, 110, 150});
-        break;
-    case 2: {  // tap a NEET and the mother goes after it
-        drawNeet(c, 11, 1, {360, 330, 140, 180});
-        Box finger{430, 470, 80, 100};
-        roundRect(cr, {finger.x + 22, finger.y, 30, 80}, 15);
-        fillPreserve(cr, hex(0xffe0c4));
-        stroke(cr, kLine, 4);
-        for (int i = 0; i < 3; ++i) {
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, finger.x + 37, finger.y - 8, 14 + i * 12, M_PI * 1.1, M_PI * 1.9);
+        case 0:  // the house full of NEETs, the mother fed up
+            drawMother(c, 0, 1, {120, 380, 150, 290});
+            drawNeet(c, 2, 1, {280, 360, 120, 150});
+            drawNeet(c, 9, 3, {400, 400, 120, 150});
+            drawNeet(c, 14, 2, {330, 520, 120, 150});
+            break;
+        case 1:  // buy food -> every 10 s a NEET comes while it lasts
+            icon(c, Icon::Potato, {120, 330, 120, 120});
+            arrow(250, 390, 300, 390);
+            icon(c, Icon::Clock, {310, 330, 110, 110});
+            c.text(say(c, "tutorial_10s", "10s"), {300, 445, 130, 50}, ink, 34);
+            arrow(430, 390, 460, 390);
+            drawNeet(c, 4, 1, {440, 320, 100, 140});
+            drawNeet(c, 5, 2, {200, 500, 110, 150});
+            drawNeet(c, 6, 3, {330, 510, 110, 150});
+            break;
+        case 2: {  // tap a NEET and the mother goes after it
+            drawNeet(c, 11, 1, {360, 330, 140, 180});
+            Box finger{430, 470, 80, 100};
+            roundRect(cr, {finger.x + 22, finger.y, 30, 80}, 15);
+            fillPreserve(cr, hex(0xffe0c4));
+            stroke(cr, kLine, 4);
+            for (int i = 0; i < 3; ++i) {
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, finger.x + 37, finger.y - 8, 14 + i * 12, M_PI * 1.1, M_PI * 1.9);
+            }
+            stroke(cr, hex(0xff7043), 4);
+            arrow(300, 560, 350, 500);
+            drawMother(c, 0, 20, {120, 420, 170, 250});
+            break;
         }
-        stroke(cr, hex(0xff7043), 4);
-        arrow(300, 560, 350, 500);
-        drawMother(c, 0, 20, {120, 420, 170, 250});
-        break;
-    }
-    default: {  // souls fly to the money; money buys; slide to throw candy
-        icon(c, Icon::Soul, {120, 320, 90, 90});
-        icon(c, Icon::Soul, {160, 400, 70, 70});
-        arrow(230, 380, 300, 350);
-        roundRect(cr, {310, 315, 200, 70}, 20);
-        fillPreserve(cr, hex(0x2f3e4e));
-        stroke(cr, kLine, 3);
-        icon(c, Icon::Soul, {320, 322, 56, 56});
-        c.text(say(c, "tutorial_money", "Money"), {380, 322, 120, 56}, hex(0xfffaf0), 30);
-        icon(c, Icon::Potato, {310, 410, 70, 70});
-        icon(c, Icon::Pan, {385, 410, 70, 70});
-        icon(c, Icon::Star, {460, 410, 70, 70});
-        drawMother(c, 2, 33, {110, 500, 120, 180});
-        cairo_move_to(cr, 250, 640);
-        cairo_curve_to(cr, 320, 560, 400, 560, 480, 600);
-        stroke(cr, hex(0xf06292, 0.8), 8);
-        icon(c, Icon::Candy, {300, 540, 50, 50});
-        icon(c, Icon::Candy, {400, 535, 50, 50});
-        drawNeet(c, 8, 3, {450, 520, 100, 140});
-    }
+        default: {  // souls fly to the money; money buys; slide to throw candy
+            icon(c, Icon::Soul, {120, 320, 90, 90});
+            icon(c, Icon::Soul, {160, 400, 70, 70});
+            arrow(230, 380, 300, 350);
+            roundRect(cr, {310, 315, 200, 70}, 20);
+            fillPreserve(cr, hex(0x2f3e4e));
+            stroke(cr, kLine, 3);
+            icon(c, Icon::Soul, {320, 322, 56, 56});
+            c.text(say(c, "tutorial_money", "Money"), {380, 322, 120, 56}, hex(0xfffaf0), 30);
+            icon(c, Icon::Potato, {310, 410, 70, 70});
+            icon(c, Icon::Pan, {385, 410, 70, 70});
+            icon(c, Icon::Star, {460, 410, 70, 70});
+            drawMother(c, 2, 33, {110, 500, 120, 180});
+            cairo_move_to(cr, 250, 640);
+            cairo_curve_to(cr, 320, 560, 400, 560, 480, 600);
+            stroke(cr, hex(0xf06292, 0.8), 8);
+            icon(c, Icon::Candy, {300, 540, 50, 50});
+            icon(c, Icon::Candy, {400, 535, 50, 50});
+            drawNeet(c, 8, 3, {450, 520, 100, 140});
+        }
     }
 }
 
@@ -310,7 +314,8 @@ void ending(const Ctx& c) {
     cairo_arc(cr, 470, 250, 60, 0, 2 * M_PI);
     fill(cr, hex(0xfff8e1));
     drawMother(c, 0, 1, {180, 620, 170, 260});
-    for (int i = 0; i < 4; ++i) drawNeet(c, 2 + i * 9, 1 + i % 3, {330 + i * 55.0, 700 + (i % 2) * 30.0, 80, 110});
+    for (int i = 0; i < 4; ++i)
+        drawNeet(c, 2 + i * 9, 1 + i % 3, {330 + i * 55.0, 700 + (i % 2) * 30.0, 80, 110});
     Rgb white = hex(0xffffff);
     c.text(say(c, c.stem, "The End"), {80, 920, 480, 100}, hex(0xffd54f), 60, Align::Centre, &white);
 }
@@ -358,7 +363,8 @@ void foodRow(const Ctx& c, int food) {
 void weaponRow(const Ctx& c, int weapon) {
     Rgb ink = inkOn(ground(c));
     icon(c, weaponIcon(weapon), {52, 20, 70, 70});
-    c.text(say(c, "weapon_name" + std::to_string(weapon), c.p->label), {128, 16, 146, 48}, ink, 30, Align::Left);
+    c.text(say(c, "weapon_name" + std::to_string(weapon), c.p->label), {128, 16, 146, 48}, ink, 30,
+           Align::Left);
     c.text(say(c, "weapon_kind" + std::to_string(weapon), ""), {128, 62, 146, 30}, darker(ink, 0.0), 17,
            Align::Left);
 }
@@ -453,11 +459,14 @@ void drawPlate(Ctx& c) {
         std::string glyph = d == 10 ? "/" : d == 11 ? "-" : std::to_string(d);
         return digit(c, glyph, starts(n, "UI_common_wh"));
     }
-    if (n == "UI_common_icon_spirit") return icon(c, Icon::Soul, c.body.inset(c.body.w * 0.18, c.body.h * 0.18));
+    if (n == "UI_common_icon_spirit")
+        return icon(c, Icon::Soul, c.body.inset(c.body.w * 0.18, c.body.h * 0.18));
     if (starts(n, "UI_common_icon_")) {
         // Menu icons: a picture over their word.
-        Icon which = has(n, "weapon") ? Icon::Pan : has(n, "feed") ? Icon::Potato : has(n, "book") ? Icon::Zukan
-                                                                                                     : Icon::Gear;
+        Icon which = has(n, "weapon") ? Icon::Pan
+                     : has(n, "feed") ? Icon::Potato
+                     : has(n, "book") ? Icon::Zukan
+                                      : Icon::Gear;
         if (which == Icon::Gear) return icon(c, which, in);
         icon(c, which, in.part(0.12, -0.05, 0.76, 0.72));
         if (has(n, "feed")) icon(c, Icon::Drink, in.part(0.55, 0.2, 0.45, 0.45));
@@ -571,7 +580,8 @@ void drawPlate(Ctx& c) {
         icon(c, which, in.part(-0.02, -0.25, 0.2, 1.5));
         return words(c, label, in.part(0.2, 0, 0.8, 1), 34);
     }
-    if (has(n, "zukan_tab0")) return icon(c, numberAfter(n, "zukan_tab0") == 2 ? Icon::Diary : Icon::Zukan, in);
+    if (has(n, "zukan_tab0"))
+        return icon(c, numberAfter(n, "zukan_tab0") == 2 ? Icon::Diary : Icon::Zukan, in);
     if (has(n, "pagemark")) return icon(c, Icon::Arrow, c.body.inset(c.body.w * 0.2, c.body.h * 0.2));
     if (has(n, "zukan_neetBG") || has(n, "zukan_nikkiBG")) {
         cairo_t* cr = c.cr;

@@ -72,9 +72,9 @@ struct Options {
 
 bool parseArgs(int argc, char** argv, Options& o) {
     std::map<std::string, std::string*> flags = {
-        {"--manifest", &o.manifest}, {"--out", &o.out},       {"--lang", &o.lang}, {"--font", &o.font},
-        {"--lame", &o.lame},         {"--oggenc", &o.oggenc}, {"--work", &o.work}, {"--words", &o.words},
-        {"--names", &o.names},
+        {"--manifest", &o.manifest}, {"--out", &o.out},     {"--lang", &o.lang},
+        {"--font", &o.font},         {"--lame", &o.lame},   {"--oggenc", &o.oggenc},
+        {"--work", &o.work},         {"--words", &o.words}, {"--names", &o.names},
     };
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -89,8 +89,8 @@ bool parseArgs(int argc, char** argv, Options& o) {
     }
     if (o.work.empty()) o.work = o.out + ".work";
     if (o.jobs <= 0) o.jobs = int(std::max(1u, std::thread::hardware_concurrency()));
-    return !o.manifest.empty() && !o.words.empty() && !o.out.empty() && !o.lang.empty() && !o.font.empty() && !o.lame.empty() &&
-           !o.oggenc.empty();
+    return !o.manifest.empty() && !o.words.empty() && !o.out.empty() && !o.lang.empty() && !o.font.empty() &&
+           !o.lame.empty() && !o.oggenc.empty();
 }
 
 bool readFile(const std::string& path, std::string& out) {
@@ -315,7 +315,8 @@ int main(int argc, char** argv) {
     {
         Painter painter;
         ok = painter.open(paint, error);
-        for (size_t i = 0; ok && i < m.pictures.size(); ++i) ok = savePicture(painter, m.pictures[i], out, error);
+        for (size_t i = 0; ok && i < m.pictures.size(); ++i)
+            ok = savePicture(painter, m.pictures[i], out, error);
         for (size_t i = 0; ok && i < m.sheets.size(); ++i) ok = buildSheet(painter, m.sheets[i], out, error);
     }
     IMG_Quit();

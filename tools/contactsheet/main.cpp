@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(sheet);
         engine::SheetData data;
         std::string error;
-        if (!engine::parseSpriteSheet(engine::FileUtils::getInstance()->getStringFromFile(sheet), data, error)) {
+        if (!engine::parseSpriteSheet(engine::FileUtils::getInstance()->getStringFromFile(sheet), data,
+                                      error)) {
             std::fprintf(stderr, "%s: %s\n", sheet, error.c_str());
             return 1;
         }
@@ -98,8 +99,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> loose;
     for (const auto& e : fs::recursive_directory_iterator(pack)) {
         std::string ext = e.path().extension().string();
-        if (e.is_regular_file() && (ext == ".png" || ext == ".jpg") && e.path().filename().string().rfind("Texture", 0) != 0 &&
-            e.path().filename() != "pelko.png")
+        if (e.is_regular_file() && (ext == ".png" || ext == ".jpg") &&
+            e.path().filename().string().rfind("Texture", 0) != 0 && e.path().filename() != "pelko.png")
             loose.push_back(fs::absolute(e.path()).string());
     }
     std::sort(loose.begin(), loose.end());

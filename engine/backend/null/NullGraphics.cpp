@@ -2,16 +2,20 @@
 
 #include "engine/backend/null/TextRaster.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
-#include <algorithm>
 #include <vector>
 
 namespace engine {
 namespace {
 
-uint32_t be32(const uint8_t* p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
-uint16_t be16(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
+uint32_t be32(const uint8_t* p) {
+    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
+uint16_t be16(const uint8_t* p) {
+    return static_cast<uint16_t>((p[0] << 8) | p[1]);
+}
 
 bool jpegSize(std::ifstream& in, int& w, int& h) {
     uint8_t b[2];

@@ -16,7 +16,8 @@ public:
     void setCountCommands(bool on) { countCommands_ = on; }
     void drawFrame(const std::vector<DrawCommand>& commands) override { lastDrawCount_ = commands.size(); }
     bool renderToImage(const std::vector<DrawCommand>&, ImageData&) override { return false; }
-    bool renderText(const std::string& fontPath, int pixelSize, const std::string& text, ImageData& out) override;
+    bool renderText(const std::string& fontPath, int pixelSize, const std::string& text,
+                    ImageData& out) override;
     size_t lastDrawCount() const { return lastDrawCount_; }
 
 private:

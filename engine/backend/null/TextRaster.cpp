@@ -30,7 +30,8 @@ bool rasterizeText(const std::string& fontPath, int pixelSize, const std::string
     }
     // A zero-width render has no surface; an empty label is an empty picture.
     std::string drawn = text.empty() ? " " : text;
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, drawn.c_str(), SDL_Color{255, 255, 255, 255}, 0);
+    SDL_Surface* rendered =
+        TTF_RenderUTF8_Blended_Wrapped(font, drawn.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     TTF_CloseFont(font);
     if (!rendered) {
         log("text", "cannot draw text in %s: %s", fontPath.c_str(), TTF_GetError());
@@ -50,7 +51,8 @@ bool rasterizeText(const std::string& fontPath, int pixelSize, const std::string
         img.rgba.resize(row * rgba->h);
         SDL_LockSurface(rgba);
         for (int y = 0; y < rgba->h; ++y)
-            std::memcpy(img.rgba.data() + row * y, static_cast<const uint8_t*>(rgba->pixels) + rgba->pitch * y, row);
+            std::memcpy(img.rgba.data() + row * y,
+                        static_cast<const uint8_t*>(rgba->pixels) + rgba->pitch * y, row);
         SDL_UnlockSurface(rgba);
     }
     SDL_FreeSurface(rgba);

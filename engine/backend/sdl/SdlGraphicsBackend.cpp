@@ -604,8 +604,9 @@ bool SdlGraphicsBackend::saveJpeg(const ImageData& image, const std::string& pat
         log(kTag, "cannot save %s: no picture", path.c_str());
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width,
-                                                        image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()), image.width, image.height,
+                                           32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!s) {
         log(kTag, "cannot save %s: %s", path.c_str(), SDL_GetError());
         return false;

@@ -61,7 +61,8 @@ public:
     bool renderToImage(const std::vector<DrawCommand>& commands, ImageData& out) override;
     bool readViewFrame(ImageData& out) override;
     bool saveJpeg(const ImageData& image, const std::string& path) override;
-    bool renderText(const std::string& fontPath, int pixelSize, const std::string& text, ImageData& out) override;
+    bool renderText(const std::string& fontPath, int pixelSize, const std::string& text,
+                    ImageData& out) override;
     bool pollEvents() override;
     void setDisplayStats(bool on) override { displayStats_ = on; }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "tests/SharedTestData.h"
 #include <stdlib.h>  // mkdtemp
+#include "tests/SharedTestData.h"
 
 #include <algorithm>
 #include <cmath>

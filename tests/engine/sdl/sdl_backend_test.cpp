@@ -59,9 +59,8 @@ TEST_F(SdlBackendTest, DecodesPicturesAsRgbaRowsFromTheTopOnWorkers) {
     std::vector<int> ok(4, 0);  // not vector<bool>: each worker writes its own element
     std::vector<std::thread> workers;
     for (int i = 0; i < 4; ++i)
-        workers.emplace_back([&, i] {
-            ok[i] = backend_->decodeImage(dir_.file(std::to_string(i) + ".png"), images[i]);
-        });
+        workers.emplace_back(
+            [&, i] { ok[i] = backend_->decodeImage(dir_.file(std::to_string(i) + ".png"), images[i]); });
     for (auto& w : workers) w.join();
     for (int i = 0; i < 4; ++i) {
         ASSERT_TRUE(ok[i]);
