@@ -110,8 +110,10 @@ engine::Node* createBlockText(const std::string& text, float cell, engine::Color
         for (int k = 0; k < 15; ++k) {
             if (rows[k] != '1') continue;
             engine::LayerColor* block = engine::LayerColor::create(color, cell, cell);
-            block->setPosition(static_cast<float>(i * 4 + k % 3) * cell,
-                               static_cast<float>(4 - k / 3) * cell);
+            // Five rows of three cells, the top row first.
+            const int row = k / 3;
+            const int column = k % 3;
+            block->setPosition(static_cast<float>(i * 4 + column) * cell, static_cast<float>(4 - row) * cell);
             block->setGlobalZOrder(globalZ);
             root->addChild(block);
         }

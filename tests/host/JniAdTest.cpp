@@ -233,6 +233,7 @@ TEST_F(JniAdTest, EachAdaptorHasItsNameAndLogsItsArguments) {
              "AdIMobile::AdIMobile pubId=1 mediaId=2 spotId=3 testMode=true",
              "AdIMobileBannerTop::AdIMobileBannerTop pubId=1 mediaId=2 spotId=3 testMode=true",
              "AdIMobileBannerBottom::AdIMobileBannerBottom pubId=1 mediaId=2 spotId=3 testMode=false",
+             // One line, split to fit. NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
              "AdIMobileIconMulti::AdIMobileIconMulti pubId=1 mediaId=2 spotId=3 testMode=false posy=100 "
              "icon_count=5",
              "AdIMobileInterstitial::AdIMobileInterstitial pubId=1 mediaId=2 spotId=3",
