@@ -10,9 +10,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/host/HostBridge.h"
+#ifdef PELKO_HAVE_JNI
 #include "jni/Exports.h"
+#endif
 #include "lumo/AdAdMobAdaptor.h"
 #include "lumo/AdAdMobInterstitial.h"
+#include "lumo/AdCloseCallbacks.h"
 #include "lumo/AdController.h"
 #include "lumo/AdHostCall.h"
 #include "lumo/AdIMobileIconMulti.h"
@@ -238,9 +241,16 @@ void DesktopAds::closeInterstitial() {
     Overlay* o = overlay_.get();
     if (!o->interstitial->isVisible()) return;
     o->interstitial->setVisible(false);
-    // As the phone's host does: the close goes back through the export with the two handles.
+    // As the phone's host does: the close goes back through the export with the two handles
+    // (without the JNI library, posted to the main thread as the export does).
+#ifdef PELKO_HAVE_JNI
     Java_jp_co_vandu_pelko_adaptors_AdAdMobAdaptor_onClosedInterstitial(nullptr, nullptr, o->closeAdaptor,
                                                                         o->closeDelegate);
+#else
+    const int adaptor = o->closeAdaptor, delegate = o->closeDelegate;
+    engine::Director::getInstance()->getScheduler()->performInMainThread(
+        [adaptor, delegate] { lumo::AdCloseCallbacks::onClosedAdMobInterstitial(adaptor, delegate); });
+#endif
 }
 
 }  // namespace pelko

@@ -31,10 +31,10 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
+#include "engine/shell/HeadlessShell.h"
 #include "engine/store/SettingsStore.h"
 #include "jni/NativeEntry.h"
 #ifdef PELKO_HAVE_JNI
-#include "engine/shell/HeadlessShell.h"
 #include "jni/Exports.h"
 #endif
 #include "lumo/NotificationController.h"

@@ -2,11 +2,20 @@
 
 #include <algorithm>
 
+#include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
 
 namespace engine {
+
+// Defined here, with the class, so its type information lives in the core and not in the asset
+// module built above it.
+Texture2D::~Texture2D() {
+    if (handle_)
+        if (GraphicsBackend* b = Director::getInstance()->getBackend()) b->destroyTexture(handle_);
+}
+
 namespace {
 
 struct Visited {
