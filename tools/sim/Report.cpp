@@ -47,7 +47,9 @@ std::string daysTo(const SimRun& run, Pred pred) {
     return "not reached";
 }
 
-bool haveGnuplot() { return std::system("command -v gnuplot >/dev/null 2>&1") == 0; }
+bool haveGnuplot() {
+    return std::system("command -v gnuplot >/dev/null 2>&1") == 0;
+}
 
 }  // namespace
 
@@ -59,8 +61,8 @@ std::string csvText(const std::vector<SimRun>& runs) {
     for (const SimRun& run : runs)
         for (const SimRow& r : run.rows) {
             s << r.run << ',' << r.seed << ',' << r.day << ',' << r.visit << ',' << r.clock << ',' << r.money
-              << ',' << r.level << ',' << r.exp << ',' << r.typesMet << ',' << r.diary << ',' << r.neets << ','
-              << r.defeats;
+              << ',' << r.level << ',' << r.exp << ',' << r.typesMet << ',' << r.diary << ',' << r.neets
+              << ',' << r.defeats;
             for (int a : r.arrivals) s << ',' << a;
             s << ',' << r.earned << ',' << r.spent << '\n';
         }
@@ -82,12 +84,14 @@ bool writeReport(const SimOptions& o, const std::vector<SimRun>& runs, std::stri
 
     // Per day across runs: median, least and most of money, level and types met.
     std::ostringstream spread;
-    spread << "# day money_med money_min money_max level_med level_min level_max types_med types_min types_max\n";
+    spread << "# day money_med money_min money_max level_med level_min level_max types_med types_min "
+              "types_max\n";
     for (int day = 1; day <= o.days; ++day) {
         std::vector<double> m, l, t;
         for (const SimRun& run : runs)
             for (const SimRow& r : run.rows)
-                if (r.visit == 0 && r.day == day) m.push_back(r.money), l.push_back(r.level), t.push_back(r.typesMet);
+                if (r.visit == 0 && r.day == day)
+                    m.push_back(r.money), l.push_back(r.level), t.push_back(r.typesMet);
         if (m.empty()) continue;
         spread << day;
         for (auto* v : {&m, &l, &t})
@@ -103,7 +107,8 @@ bool writeReport(const SimOptions& o, const std::vector<SimRun>& runs, std::stri
     std::vector<std::string> plots;
     std::string plotNote;
     if (haveGnuplot()) {
-        if (!writeFile(dir / "spread.dat", spread.str(), error) || !writeFile(dir / "foods.dat", foods.str(), error))
+        if (!writeFile(dir / "spread.dat", spread.str(), error) ||
+            !writeFile(dir / "foods.dat", foods.str(), error))
             return false;
         std::ostringstream g;
         g << "set terminal pngcairo size 800,400 noenhanced\nset grid\nset xlabel 'day'\nset key left top\n";
@@ -117,12 +122,14 @@ bool writeReport(const SimOptions& o, const std::vector<SimRun>& runs, std::stri
               << " with linespoints lw 2 title 'median'\n";
             plots.push_back(std::string(names[k]) + ".png");
         }
-        g << "set output '" << (dir / "arrivals.png").string() << "'\nset title 'arrivals by food served (run 1)'\n"
+        g << "set output '" << (dir / "arrivals.png").string()
+          << "'\nset title 'arrivals by food served (run 1)'\n"
           << "set xlabel 'food'\nset style fill solid\nset boxwidth 0.6\nset yrange [0:*]\n"
           << "plot '" << (dir / "foods.dat").string() << "' using 1:3:xtic(2) with boxes notitle\n";
         plots.push_back("arrivals.png");
         if (!writeFile(dir / "plots.gp", g.str(), error)) return false;
-        const std::string cmd = "gnuplot '" + (dir / "plots.gp").string() + "' 2>'" + (dir / "gnuplot.log").string() + "'";
+        const std::string cmd =
+            "gnuplot '" + (dir / "plots.gp").string() + "' 2>'" + (dir / "gnuplot.log").string() + "'";
         if (o.out.find('\'') != std::string::npos || std::system(cmd.c_str()) != 0) {
             error = "gnuplot failed (see " + (dir / "gnuplot.log").string() + ")";
             return false;
@@ -146,8 +153,8 @@ bool writeReport(const SimOptions& o, const std::vector<SimRun>& runs, std::stri
           << daysTo(run, [](const SimRow& r) { return r.level >= 50; }) << "</td><td>"
           << daysTo(run, [](const SimRow& r) { return r.level >= 99; }) << "</td><td>"
           << daysTo(run, [](const SimRow& r) { return r.typesMet >= 40; }) << "</td><td>"
-          << daysTo(run, [](const SimRow& r) { return r.diary >= 16; }) << "</td><td>" << run.rows.back().money
-          << "</td></tr>\n";
+          << daysTo(run, [](const SimRow& r) { return r.diary >= 16; }) << "</td><td>"
+          << run.rows.back().money << "</td></tr>\n";
     }
     h << "</table>\n";
     if (!plotNote.empty()) h << "<p>" << plotNote << "</p>\n";
@@ -155,7 +162,8 @@ bool writeReport(const SimOptions& o, const std::vector<SimRun>& runs, std::stri
     h << "<p>Rows: report.csv (visit 0 is the end-of-day row).</p></body></html>\n";
 
     // The CSV last of the data, the HTML last of all: a report.html means the report is whole.
-    return writeFile(dir / "report.csv", csvText(runs), error) && writeFile(dir / "report.html", h.str(), error);
+    return writeFile(dir / "report.csv", csvText(runs), error) &&
+           writeFile(dir / "report.html", h.str(), error);
 }
 
 }  // namespace pelko::sim

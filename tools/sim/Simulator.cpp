@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <set>
+#include <type_traits>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "actors/CNeetBase.h"
 #include "actors/NeetTables.h"
@@ -37,8 +43,12 @@ constexpr float kDt = 1.0f / 60.0f;
 constexpr int64_t kDayOne = 1798761600;
 constexpr int64_t kDay = 86400;
 
-GameManager* gm() { return GameManager::GetInstance(); }
-engine::EventDispatcher* events() { return engine::Director::getInstance()->getEventDispatcher(); }
+GameManager* gm() {
+    return GameManager::GetInstance();
+}
+engine::EventDispatcher* events() {
+    return engine::Director::getInstance()->getEventDispatcher();
+}
 
 void tap(Vec2 p) {
     events()->touchBegan(0, p);
@@ -67,11 +77,17 @@ bool tapSprite(const std::string& name, float nearY = NAN) {
     return true;
 }
 
-std::string row(const char* stem, int i) { return std::string(stem) + std::to_string(i + 1) + ".png"; }
+std::string row(const char* stem, int i) {
+    return std::string(stem) + std::to_string(i + 1) + ".png";
+}
 
-int weaponLevel(int w) { return gm()->GetWeaponLv(static_cast<GameManager::WEAPON_TYPE>(w)); }
+int weaponLevel(int w) {
+    return gm()->GetWeaponLv(static_cast<GameManager::WEAPON_TYPE>(w));
+}
 
-int storeInt(const char* key) { return engine::SettingsStore::getInstance()->getIntegerForKey(key); }
+int storeInt(const char* key) {
+    return engine::SettingsStore::getInstance()->getIntegerForKey(key);
+}
 
 // The player: one action every few frames, in a fixed order of wishes.
 class Player {
@@ -164,16 +180,30 @@ private:
         wait_ = 8;
         if (shopping_ == Shop::Food) {
             switch (step_) {
-                case 1: ok = tapSprite("UI_common_icon_feed_off.png"); break;
-                case 2: ok = tapSprite(row("UI_esa_list0", food())); break;
-                case 3: ok = tapSprite("UI_esa_tab_button03_off.png"); break;
-                default: step_ = 0; return;
+                case 1:
+                    ok = tapSprite("UI_common_icon_feed_off.png");
+                    break;
+                case 2:
+                    ok = tapSprite(row("UI_esa_list0", food()));
+                    break;
+                case 3:
+                    ok = tapSprite("UI_esa_tab_button03_off.png");
+                    break;
+                default:
+                    step_ = 0;
+                    return;
             }
         } else {
             switch (step_) {
-                case 1: ok = tapSprite("UI_common_icon_weapon_off.png"); break;
-                case 2: ok = wantWeapon() >= 0 && tapWeaponButton(wantWeapon()); break;
-                default: step_ = 0; return;
+                case 1:
+                    ok = tapSprite("UI_common_icon_weapon_off.png");
+                    break;
+                case 2:
+                    ok = wantWeapon() >= 0 && tapWeaponButton(wantWeapon());
+                    break;
+                default:
+                    step_ = 0;
+                    return;
             }
         }
         step_ = ok ? step_ + 1 : 0;
@@ -189,9 +219,9 @@ private:
         if (gm()->GetEquipWeapon() >= GameManager::TYPE_C) p.y = std::clamp(p.y, 230.0f, 870.0f);
         // A player aims at the NEET, not at the menu icons that happen to lie over it.
         for (engine::Node* n : gm()->GetMainScene()->getChildren())
-            if (auto* s = dynamic_cast<engine::Sprite*>(n); s != nullptr && s->isVisible() &&
-                                                           s->getPictureName().rfind("UI_common_icon", 0) == 0 &&
-                                                           s->getBoundingBox().containsPoint(p))
+            if (auto* s = dynamic_cast<engine::Sprite*>(n);
+                s != nullptr && s->isVisible() && s->getPictureName().rfind("UI_common_icon", 0) == 0 &&
+                s->getBoundingBox().containsPoint(p))
                 return;
         tap(p);
     }
@@ -210,6 +240,72 @@ int64_t Simulator::visitStart(int v, int visitsPerDay) {
     constexpr int64_t first = 8 * 3600, last = 22 * 3600;
     if (visitsPerDay <= 1) return first;
     return first + (last - first) * v / (visitsPerDay - 1);
+}
+
+namespace {
+
+bool writeAll(int fd, const void* data, size_t n) {
+    const char* p = static_cast<const char*>(data);
+    while (n > 0) {
+        const ssize_t k = ::write(fd, p, n);
+        if (k <= 0) return false;
+        p += k, n -= static_cast<size_t>(k);
+    }
+    return true;
+}
+
+bool readAll(int fd, void* data, size_t n) {
+    char* p = static_cast<char*>(data);
+    while (n > 0) {
+        const ssize_t k = ::read(fd, p, n);
+        if (k <= 0) return false;
+        p += k, n -= static_cast<size_t>(k);
+    }
+    return true;
+}
+
+template <typename T>
+bool writeVector(int fd, const std::vector<T>& v) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    const size_t n = v.size();
+    return writeAll(fd, &n, sizeof n) && writeAll(fd, v.data(), n * sizeof(T));
+}
+
+template <typename T>
+bool readVector(int fd, std::vector<T>& v) {
+    size_t n = 0;
+    if (!readAll(fd, &n, sizeof n) || n > (size_t{1} << 24)) return false;
+    v.resize(n);
+    return readAll(fd, v.data(), n * sizeof(T));
+}
+
+}  // namespace
+
+SimRun Simulator::runIsolated(int runIndex, uint32_t seed) {
+    int fds[2];
+    if (::pipe(fds) != 0) return {};
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0) {
+        ::close(fds[0]);
+        ::close(fds[1]);
+        return {};
+    }
+    if (pid == 0) {
+        ::close(fds[0]);
+        const SimRun r = run(runIndex, seed);
+        const bool ok = writeVector(fds[1], r.rows) && writeVector(fds[1], r.events);
+        ::close(fds[1]);
+        std::_Exit(ok ? 0 : 1);
+    }
+    ::close(fds[1]);
+    SimRun out;
+    const bool ok = readVector(fds[0], out.rows) && readVector(fds[0], out.events);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return out;
 }
 
 SimRun Simulator::run(int runIndex, uint32_t seed, const std::function<void()>& onEnd) {

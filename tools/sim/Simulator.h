@@ -14,8 +14,8 @@ namespace pelko::sim {
 struct SimRow {
     int run = 0;
     uint32_t seed = 0;
-    int day = 0;    // 1-based
-    int visit = 0;  // 1-based; 0 for the end-of-day row
+    int day = 0;        // 1-based
+    int visit = 0;      // 1-based; 0 for the end-of-day row
     int64_t clock = 0;  // seconds since midnight of day 1 on the virtual clock
     int money = 0;
     int level = 0;
@@ -49,6 +49,12 @@ public:
 
     // onEnd runs after the last visit with the game still alive (for reading its own state).
     SimRun run(int runIndex, uint32_t seed, const std::function<void()>& onEnd = {});
+
+    // The same run in a child process of its own: the engine's process-wide caches (textures,
+    // frames) carry over from one run to the next in a process and shift the timing of the
+    // next run's loading, so each run of a series starts from a fresh process. Rows empty when
+    // the child failed.
+    SimRun runIsolated(int runIndex, uint32_t seed);
 
     // Seconds since midnight of the day at which visit v (0-based) starts.
     static int64_t visitStart(int v, int visitsPerDay);

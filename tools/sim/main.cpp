@@ -14,18 +14,22 @@ int main(int argc, char** argv) {
     std::string error;
     const std::vector<std::string> args(argv + 1, argv + argc);
     switch (parseSimOptions(args, options, error)) {
-        case ParseResult::Help: std::fputs(simUsage().c_str(), stdout); return 0;
+        case ParseResult::Help:
+            std::fputs(simUsage().c_str(), stdout);
+            return 0;
         case ParseResult::Bad:
             std::fprintf(stderr, "pelko-sim: %s\n%s", error.c_str(), simUsage().c_str());
             return 2;
-        case ParseResult::Run: break;
+        case ParseResult::Run:
+            break;
     }
     std::vector<SimRun> runs;
     Simulator sim(options);
     for (int k = 0; k < options.runs; ++k) {
-        runs.push_back(sim.run(k + 1, options.seed + static_cast<uint32_t>(k)));
+        runs.push_back(sim.runIsolated(k + 1, options.seed + static_cast<uint32_t>(k)));
         if (runs.back().rows.empty()) {
-            std::fprintf(stderr, "pelko-sim: run %d could not start (no data folder)\n", k + 1);
+            std::fprintf(stderr, "pelko-sim: run %d failed (no data folder, or the run's process died)\n",
+                         k + 1);
             return 1;
         }
     }
