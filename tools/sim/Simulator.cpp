@@ -92,7 +92,7 @@ int storeInt(const char* key) {
 // The player: one action every few frames, in a fixed order of wishes.
 class Player {
 public:
-    Player(const SimOptions& o, uint32_t seed) : o_(o), rng_(seed) {}
+    Player(const SimOptions& o, uint32_t seed) : o_(o), rng_(seed), seed_(seed) {}
 
     void act(int64_t frame) {
         if (wait_ > 0) {
@@ -117,9 +117,16 @@ public:
         }
         if (gm()->GetIsOpenMenu()) {
             tapSprite("UI_common_button01.png");
+            // Said once: a window that stays open freezes the rest of the run's curves.
+            if (++closeTries_ == 100)
+                std::fprintf(stderr,
+                             "pelko-sim: seed %u: the player cannot close an open window; the run "
+                             "stands still from here\n",
+                             seed_);
             wait_ = 10;
             return;
         }
+        closeTries_ = 0;
         // One try per ten seconds: a full house or an empty purse leaves the window open.
         if (!gm()->GetCanCreateNeet() && frame >= nextFoodTry_) {
             nextFoodTry_ = frame + 600;
@@ -221,7 +228,7 @@ private:
         for (engine::Node* n : gm()->GetMainScene()->getChildren())
             if (auto* s = dynamic_cast<engine::Sprite*>(n);
                 s != nullptr && s->isVisible() && s->getPictureName().rfind("UI_common_icon", 0) == 0 &&
-                s->getBoundingBox().containsPoint(p))
+                gm()->GetSpriteRect(s, 1.5f, 1.5f).containsPoint(p))
                 return;
         tap(p);
     }
@@ -231,6 +238,8 @@ private:
     int wait_ = 0;
     int step_ = 0;
     int64_t nextFoodTry_ = 0;
+    int closeTries_ = 0;
+    uint32_t seed_;
     Shop shopping_ = Shop::Food;
 };
 
