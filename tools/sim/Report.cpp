@@ -130,7 +130,12 @@ bool writeReport(const SimOptions& o, const std::vector<SimRun>& runs, std::stri
         if (!writeFile(dir / "plots.gp", g.str(), error)) return false;
         const std::string cmd =
             "gnuplot '" + (dir / "plots.gp").string() + "' 2>'" + (dir / "gnuplot.log").string() + "'";
-        if (o.out.find('\'') != std::string::npos || std::system(cmd.c_str()) != 0) {
+        // The folder goes to the shell in single quotes: one in its name is refused.
+        if (o.out.find('\'') != std::string::npos) {
+            error = "the output folder's name may not hold a quote (') for the plots";
+            return false;
+        }
+        if (std::system(cmd.c_str()) != 0) {
             error = "gnuplot failed (see " + (dir / "gnuplot.log").string() + ")";
             return false;
         }
