@@ -25,6 +25,8 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # What the tests' servers need: the feed's HTTP(S) server and its certificate.
   python3 openssl
+  # The balance simulator's plots.
+  gnuplot-nox
   # Real windows in tests: the X server, keys typed into it, the screen read back.
   xvfb xauth xdotool x11-apps x11-utils netpbm
   # The clang configuration (sanitizers, libFuzzer).

@@ -1,0 +1,174 @@
+#include "tools/sim/Report.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace pelko::sim {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool writeFile(const fs::path& path, const std::string& text, std::string& error) {
+    const fs::path tmp = path.string() + ".part";
+    {
+        std::ofstream f(tmp, std::ios::binary);
+        f << text;
+        f.close();
+        if (!f) {
+            error = "cannot write " + tmp.string();
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        error = "cannot rename " + tmp.string() + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The first day whose end-of-day row meets the test, as text; "not reached" otherwise.
+template <typename Pred>
+std::string daysTo(const SimRun& run, Pred pred) {
+    for (const SimRow& r : run.rows)
+        if (r.visit == 0 && pred(r)) return std::to_string(r.day);
+    return "not reached";
+}
+
+bool haveGnuplot() {
+    return std::system("command -v gnuplot >/dev/null 2>&1") == 0;
+}
+
+}  // namespace
+
+std::string csvText(const std::vector<SimRun>& runs) {
+    std::ostringstream s;
+    s << "run,seed,day,visit,clock,money,level,exp,types_met,diary,neets,defeats";
+    for (const char* f : kFoodNames) s << ",arrivals_" << f;
+    s << ",money_earned,money_spent\n";
+    for (const SimRun& run : runs)
+        for (const SimRow& r : run.rows) {
+            s << r.run << ',' << r.seed << ',' << r.day << ',' << r.visit << ',' << r.clock << ',' << r.money
+              << ',' << r.level << ',' << r.exp << ',' << r.typesMet << ',' << r.diary << ',' << r.neets
+              << ',' << r.defeats;
+            for (int a : r.arrivals) s << ',' << a;
+            s << ',' << r.earned << ',' << r.spent << '\n';
+        }
+    return s.str();
+}
+
+bool writeReport(const SimOptions& o, const std::vector<SimRun>& runs, std::string& error) {
+    const fs::path dir(o.out);
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        error = "cannot make " + dir.string() + ": " + ec.message();
+        return false;
+    }
+    if (runs.empty() || runs[0].rows.empty()) {
+        error = "the run produced no rows";
+        return false;
+    }
+
+    // Per day across runs: median, least and most of money, level and types met.
+    std::ostringstream spread;
+    spread << "# day money_med money_min money_max level_med level_min level_max types_med types_min "
+              "types_max\n";
+    for (int day = 1; day <= o.days; ++day) {
+        std::vector<double> m, l, t;
+        for (const SimRun& run : runs)
+            for (const SimRow& r : run.rows)
+                if (r.visit == 0 && r.day == day)
+                    m.push_back(r.money), l.push_back(r.level), t.push_back(r.typesMet);
+        if (m.empty()) continue;
+        spread << day;
+        for (auto* v : {&m, &l, &t})
+            spread << ' ' << median(*v) << ' ' << *std::min_element(v->begin(), v->end()) << ' '
+                   << *std::max_element(v->begin(), v->end());
+        spread << '\n';
+    }
+    // The first run's last row: arrivals by food.
+    std::ostringstream foods;
+    const SimRow& last = runs[0].rows.back();
+    for (int f = 0; f < 5; ++f) foods << f << ' ' << kFoodNames[f] << ' ' << last.arrivals[f] << '\n';
+
+    std::vector<std::string> plots;
+    std::string plotNote;
+    if (haveGnuplot()) {
+        if (!writeFile(dir / "spread.dat", spread.str(), error) ||
+            !writeFile(dir / "foods.dat", foods.str(), error))
+            return false;
+        std::ostringstream g;
+        g << "set terminal pngcairo size 800,400 noenhanced\nset grid\nset xlabel 'day'\nset key left top\n";
+        const char* names[] = {"money", "level", "types"};
+        for (int k = 0; k < 3; ++k) {
+            const int c = 2 + 3 * k;
+            g << "set output '" << (dir / (std::string(names[k]) + ".png")).string() << "'\n"
+              << "set title '" << names[k] << " at the end of each day (median, range over runs)'\n"
+              << "plot '" << (dir / "spread.dat").string() << "' using 1:" << c + 1 << ":" << c + 2
+              << " with filledcurves lc rgb '#bbccee' title 'range', '' using 1:" << c
+              << " with linespoints lw 2 title 'median'\n";
+            plots.push_back(std::string(names[k]) + ".png");
+        }
+        g << "set output '" << (dir / "arrivals.png").string()
+          << "'\nset title 'arrivals by food served (run 1)'\n"
+          << "set xlabel 'food'\nset style fill solid\nset boxwidth 0.6\nset yrange [0:*]\n"
+          << "plot '" << (dir / "foods.dat").string() << "' using 1:3:xtic(2) with boxes notitle\n";
+        plots.push_back("arrivals.png");
+        if (!writeFile(dir / "plots.gp", g.str(), error)) return false;
+        const std::string cmd =
+            "gnuplot '" + (dir / "plots.gp").string() + "' 2>'" + (dir / "gnuplot.log").string() + "'";
+        // The folder goes to the shell in single quotes: one in its name is refused.
+        if (o.out.find('\'') != std::string::npos) {
+            error = "the output folder's name may not hold a quote (') for the plots";
+            return false;
+        }
+        if (std::system(cmd.c_str()) != 0) {
+            error = "gnuplot failed (see " + (dir / "gnuplot.log").string() + ")";
+            return false;
+        }
+    } else {
+        plotNote = "gnuplot is not installed: no plots were made.";
+        std::fprintf(stderr, "pelko-sim: %s\n", plotNote.c_str());
+    }
+
+    std::ostringstream h;
+    h << "<!doctype html><html><head><meta charset=\"utf-8\"><title>pelko-sim report</title></head><body>\n"
+      << "<h1>Balance report</h1>\n<p>" << o.days << " days, " << o.visitsPerDay << " visits of "
+      << o.minutesPerVisit << " minutes a day, food " << kFoodNames[o.food] << ", a tap every " << o.tapEvery
+      << " frames, weapons " << (o.buyWeapons ? "bought" : "never bought") << "; " << runs.size()
+      << " run(s) from seed " << o.seed << ".</p>\n"
+      << "<table border=\"1\"><tr><th>seed</th><th>days to level 25</th><th>50</th><th>99</th>"
+         "<th>days to all 40 types</th><th>days to the ending</th><th>money at the end</th></tr>\n";
+    for (const SimRun& run : runs) {
+        h << "<tr><td>" << run.rows[0].seed << "</td><td>"
+          << daysTo(run, [](const SimRow& r) { return r.level >= 25; }) << "</td><td>"
+          << daysTo(run, [](const SimRow& r) { return r.level >= 50; }) << "</td><td>"
+          << daysTo(run, [](const SimRow& r) { return r.level >= 99; }) << "</td><td>"
+          << daysTo(run, [](const SimRow& r) { return r.typesMet >= 40; }) << "</td><td>"
+          << daysTo(run, [](const SimRow& r) { return r.diary >= 16; }) << "</td><td>"
+          << run.rows.back().money << "</td></tr>\n";
+    }
+    h << "</table>\n";
+    if (!plotNote.empty()) h << "<p>" << plotNote << "</p>\n";
+    for (const std::string& p : plots) h << "<p><img src=\"" << p << "\" alt=\"" << p << "\"></p>\n";
+    h << "<p>Rows: report.csv (visit 0 is the end-of-day row).</p></body></html>\n";
+
+    // The CSV last of the data, the HTML last of all: a report.html means the report is whole.
+    return writeFile(dir / "report.csv", csvText(runs), error) &&
+           writeFile(dir / "report.html", h.str(), error);
+}
+
+}  // namespace pelko::sim

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pelko::sim {
+
+// The player model and the run's shape, as a designer sets them on the command line.
+struct SimOptions {
+    int days = 0;
+    uint32_t seed = 1;
+    std::string out;
+    int runs = 1;
+    int visitsPerDay = 6;
+    int minutesPerVisit = 5;
+    // The food bought whenever none is served (index into the food list); the most expensive
+    // affordable one below it when the money does not reach.
+    int food = 1;
+    // Frames between taps on a NEET; 0: never taps.
+    int tapEvery = 30;
+    bool buyWeapons = true;
+};
+
+enum class ParseResult { Run, Help, Bad };
+
+// Food names on the command line, by food index.
+extern const char* const kFoodNames[5];
+
+ParseResult parseSimOptions(const std::vector<std::string>& args, SimOptions& options, std::string& error);
+std::string simUsage();
+
+}  // namespace pelko::sim

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/sim/SimOptions.h"
+
+namespace pelko::sim {
+
+// The state at the end of a visit or of a day.
+struct SimRow {
+    int run = 0;
+    uint32_t seed = 0;
+    int day = 0;        // 1-based
+    int visit = 0;      // 1-based; 0 for the end-of-day row
+    int64_t clock = 0;  // seconds since midnight of day 1 on the virtual clock
+    int money = 0;
+    int level = 0;
+    int exp = 0;
+    int typesMet = 0;
+    int diary = 0;
+    int neets = 0;
+    int defeats = 0;
+    // New NEETs seen in the house, by the food served when they showed up.
+    std::array<int, 5> arrivals{};
+    int64_t earned = 0;
+    int64_t spent = 0;
+};
+
+// One foreground or background of the app, at its virtual clock time.
+struct SimEvent {
+    bool foreground = false;
+    int64_t clock = 0;  // seconds since midnight of day 1
+};
+
+struct SimRun {
+    std::vector<SimRow> rows;
+    std::vector<SimEvent> events;
+};
+
+// Plays one seeded run of the player model on the real game, headless, frame by frame in
+// each visit; the time between visits passes in the background.
+class Simulator {
+public:
+    explicit Simulator(const SimOptions& options) : options_(options) {}
+
+    // onEnd runs after the last visit with the game still alive (for reading its own state).
+    SimRun run(int runIndex, uint32_t seed, const std::function<void()>& onEnd = {});
+
+    // The same run in a child process of its own: the engine's process-wide caches (textures,
+    // frames) carry over from one run to the next in a process and shift the timing of the
+    // next run's loading, so each run of a series starts from a fresh process. Rows empty when
+    // the child failed.
+    SimRun runIsolated(int runIndex, uint32_t seed);
+
+    // Seconds since midnight of the day at which visit v (0-based) starts.
+    static int64_t visitStart(int v, int visitsPerDay);
+
+private:
+    SimOptions options_;
+};
+
+}  // namespace pelko::sim
