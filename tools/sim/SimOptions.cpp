@@ -68,7 +68,9 @@ ParseResult parseSimOptions(const std::vector<std::string>& args, SimOptions& o,
         }
         long long n = 0;
         if (!toInt(v, n)) {
-            error = a + " wants a whole number, not " + v;
+            error = a;
+            error += " wants a whole number, not ";
+            error += v;
             return ParseResult::Bad;
         }
         struct Range {
