@@ -24,7 +24,9 @@ TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j 
 
 # Clang's address + undefined-behaviour build adds float-to-int overflow and implicit
 # conversions that drop bits, and builds the fuzz targets, whose smoke runs are tests here.
-CC=clang-14 CXX=clang++-14 scripts/build.sh build-clang -DPELKO_SANITIZE=address -DPELKO_BUILD_BENCH=OFF -DPELKO_FUZZ=ON
+# The game's shared library is left to the GCC builds: clang links no sanitizer runtime into it.
+CC=clang-14 CXX=clang++-14 scripts/build.sh build-clang -DPELKO_SANITIZE=address -DPELKO_BUILD_BENCH=OFF -DPELKO_FUZZ=ON \
+  -DPELKO_BUILD_SHARED=OFF
 # The real-window tests are left to the GCC build above: under clang's leak checker Mesa's GL
 # driver reports allocations it makes and keeps, after it is unloaded, so they cannot be named.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
