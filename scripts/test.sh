@@ -27,9 +27,11 @@ TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j 
 # The game's shared library is left to the GCC builds: clang links no sanitizer runtime into it.
 CC=clang-14 CXX=clang++-14 scripts/build.sh build-clang -DPELKO_SANITIZE=address -DPELKO_BUILD_BENCH=OFF -DPELKO_FUZZ=ON \
   -DPELKO_BUILD_SHARED=OFF
-# The real-window tests are left to the GCC build above: under clang's leak checker Mesa's GL
-# driver reports allocations it makes and keeps, after it is unloaded, so they cannot be named.
+# The tests that open a window or SDL's display drivers are left to the GCC build above: under
+# clang's leak checker Mesa's GL driver and SDL's D-Bus connection report allocations they make
+# and keep, after their modules are unloaded, so they cannot be named.
+window_tests='^(SdlWindowTest|DesktopWindow|DesktopOffer)\.|^CaptureScreenTest\.AWindowIsCaptured|^Failure\.NoDisplay'
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-clang --output-on-failure -j "$jobs" -LE long -E '^SdlWindowTest\.'
+  ctest --test-dir build-clang --output-on-failure -j "$jobs" -LE long -E "$window_tests"
 # Last, so a formatting slip does not hide a failing test.
 scripts/check-format.sh
