@@ -102,7 +102,9 @@ TEST_F(ShareHandlerTest, ACapturedPictureIsSharedWithTheStoreTextAndThenRemoved)
     for (const Service& s : kServices) {
         SCOPED_TRACE(s.name);
         LogCapture log;
+        std::ofstream(image, std::ios::binary) << "png";
         s.handler(true, image);
+        EXPECT_FALSE(fs::exists(image)) << "the host deletes the shared picture";
         EXPECT_EQ(jvmtest::takeRecord(),
                   (std::vector<std::string>{
                       P + s.share + "WithImage" + kSig3 + " [" + kMessage + ", " + kUrl + ", " + image + "]",

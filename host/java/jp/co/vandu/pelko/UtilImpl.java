@@ -69,5 +69,12 @@ public final class UtilImpl {
         return appName;
     }
 
-    public static void removeFile(String path) { HostRecord.record(CLS, "removeFile", "(Ljava/lang/String;)V", path); }
+    /** As a phone's host does: the shared picture is deleted once the share has taken it. */
+    public static void removeFile(String path) {
+        HostRecord.record(CLS, "removeFile", "(Ljava/lang/String;)V", path);
+        java.io.File file = path == null ? null : new java.io.File(path);
+        if (file != null && file.exists() && !file.delete()) {
+            System.err.println("UtilImpl.removeFile: could not delete " + path);
+        }
+    }
 }
