@@ -569,4 +569,38 @@ TEST_F(DesktopWindow, TheWindowComesBackAtItsSizeAndPlaceAndNeverLargerThanTheSc
     }
 }
 
+// F12 in the program itself: the game's own capture writes a picture of the window into the data
+// folder and the log names it.
+TEST_F(DesktopWindow, F12SavesAScreenshotIntoTheDataFolder) {
+    TempDir data;
+    writeHouse(data.path(), false);
+    std::string ready = data.path() + "/ready.json";
+    std::string script = writeScript(data.path(), "dump " + ready + "\nwait 600\n");
+    WindowRun run(xvfb_.display(), {"--data", data.path(), "--window", "320x568", "--script", script});
+    ASSERT_FALSE(run.window().empty()) << run.stderrText();
+    ASSERT_TRUE(waitForFile(ready)) << run.stderrText();
+    run.type("F12");
+    const std::string said = "screenshot saved to ";
+    for (int i = 0; i < 100 && run.stderrText().find(said) == std::string::npos; ++i)
+        std::this_thread::sleep_for(100ms);
+    run.close();
+    ASSERT_EQ(run.wait(), 0) << run.stderrText();
+    std::string err = run.stderrText();
+    size_t at = err.find(said);
+    ASSERT_NE(at, std::string::npos) << err;
+    fs::path file = err.substr(at + said.size(), err.find('\n', at) - at - said.size());
+    EXPECT_EQ(fs::canonical(file.parent_path()), fs::canonical(data.path()));
+    EXPECT_EQ(file.filename().string().rfind("screenshot-", 0), 0u) << file;
+    // A PNG of the window's picture: its signature and a header of the window's size.
+    std::string png = readAll(file.string());
+    ASSERT_GE(png.size(), 24u) << file;
+    EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    auto be32 = [&](size_t i) {
+        return (static_cast<unsigned char>(png[i]) << 24) | (static_cast<unsigned char>(png[i + 1]) << 16) |
+               (static_cast<unsigned char>(png[i + 2]) << 8) | static_cast<unsigned char>(png[i + 3]);
+    };
+    EXPECT_EQ(be32(16), 320u);
+    EXPECT_EQ(be32(20), 568u);
+}
+
 }  // namespace
