@@ -14,6 +14,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/store/SettingsStore.h"
 #include "state/GameManager.h"
+#include "state/StoredCount.h"
 #include "ui/CNotice.h"
 
 namespace {
@@ -406,7 +407,7 @@ void CMother::AddAttackEffect(engine::Vec2 where) {
 void CMother::AddDefeat(int type) {
     engine::SettingsStore* store = engine::SettingsStore::getInstance();
     const char* key = NeetDefeatKey(type);
-    store->setIntegerForKey(key, store->getIntegerForKey(key) + 1);
+    AddToStoredCount(store, key, 1);
     store->flush();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/store/SettingsStore.h"
 #include "state/GameManager.h"
+#include "state/StoredCount.h"
 
 namespace {
 constexpr float kNeetZ = 30.0f;
@@ -40,7 +41,7 @@ engine::Vec2 RandomFieldPoint() {
 
 void AddNeetNum(int delta) {
     engine::SettingsStore* store = engine::SettingsStore::getInstance();
-    store->setIntegerForKey(kNeetNumKey, store->getIntegerForKey(kNeetNumKey) + delta);
+    AddToStoredCount(store, kNeetNumKey, delta);
     store->flush();
 }
 }  // namespace
@@ -473,7 +474,7 @@ void CNeetBase::SubLife(bool pullLeft) {
     if (w == GameManager::TYPE_E) {
         life = 0;
         const char* key = NeetDefeatKey(neetType);
-        store->setIntegerForKey(key, store->getIntegerForKey(key) + 1);
+        AddToStoredCount(store, key, 1);
         store->flush();
         cleanToLeft = pullLeft;
         isCleaned = true;

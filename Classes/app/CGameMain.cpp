@@ -12,6 +12,7 @@
 #include "offer/Qivmanager.h"
 #include "state/CNeetManager.h"
 #include "state/GameManager.h"
+#include "state/StoredCount.h"
 #include "ui/CHelp.h"
 #include "ui/CIconManager.h"
 #include "ui/CNotice.h"
@@ -120,7 +121,7 @@ bool CGameMain::init() {
     quitBg = quitYes = quitNo = nullptr;
 
     engine::SettingsStore* store = engine::SettingsStore::getInstance();
-    store->setIntegerForKey("revueCount", store->getIntegerForKey("revueCount") + 1);
+    AddToStoredCount(store, "revueCount", 1);
     store->flush();
 
     // The reward video: the offer button and its prompt go into this layer.

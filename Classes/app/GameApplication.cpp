@@ -12,6 +12,7 @@
 #include "localize/Localize.h"
 #include "offer/Qivmanager.h"
 #include "state/GameManager.h"
+#include "state/StoredCount.h"
 
 GameApplication::GameApplication() {
     engine::Director::getInstance()->setDesignSize(engine::Size(kDesignWidth, kDesignHeight));
@@ -91,7 +92,7 @@ void GameApplication::applicationWillEnterForeground() {
     if (gm->GetIsGameMain()) {
         gm->BackGroundLoad();
         engine::SettingsStore* store = engine::SettingsStore::getInstance();
-        store->setIntegerForKey("revueCount", store->getIntegerForKey("revueCount", 0) + 1);
+        AddToStoredCount(store, "revueCount", 1);
         store->flush();
     }
     backgroundSaved = false;

@@ -1,6 +1,7 @@
 // The lifecycle hooks: what each background and foreground event records.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <optional>
 
@@ -70,6 +71,10 @@ TEST_F(GameApplicationTest, HooksRecordOnlyOnceTheMainSceneHasRun) {
     EXPECT_FALSE(app->IsBackgroundSaved());
     app->applicationWillEnterForeground();
     EXPECT_EQ(store()->getIntegerForKey("revueCount"), 2);
+    // An edited save's count at the end of an int stays there.
+    store()->setIntegerForKey("revueCount", INT_MAX);
+    app->applicationWillEnterForeground();
+    EXPECT_EQ(store()->getIntegerForKey("revueCount"), INT_MAX);
 
     // Ending the process right after a background event rewrites the time through the destructor.
     app->applicationDidEnterBackground();
