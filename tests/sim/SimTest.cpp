@@ -62,16 +62,16 @@ TEST(SimSchedule, VisitsAreForegroundsAndBackgroundsEvenlySpacedFromEightToTen) 
     }
 }
 
-TEST(SimRun, TheSameSeedGivesTheSameCsv) {
+TEST(SimRun, TheSameSeedGivesTheSameCsvInOneProcess) {
     const SimOptions o = quick(2, 3, 2);
-    // Each in a fresh process, as pelko-sim runs them: runs made one after another in one
-    // process differ (the process-wide caches shift the loading frames).
-    const pelko::sim::SimRun first = Simulator(o).runIsolated(1, 11);
+    // One run after another in this process: nothing of the first may reach the second.
+    const pelko::sim::SimRun first = Simulator(o).run(1, 11);
     ASSERT_FALSE(first.rows.empty());
     const std::string a = pelko::sim::csvText({first});
-    const std::string b = pelko::sim::csvText({Simulator(o).runIsolated(1, 11)});
+    const std::string b = pelko::sim::csvText({Simulator(o).run(1, 11)});
     EXPECT_EQ(a, b);
-    EXPECT_NE(a, pelko::sim::csvText({Simulator(o).runIsolated(1, 12)})) << "the seed changes nothing";
+    EXPECT_NE(a, pelko::sim::csvText({Simulator(o).run(1, 12)})) << "the seed changes nothing";
+    EXPECT_EQ(a, pelko::sim::csvText({Simulator(o).run(1, 11)})) << "after a run of another seed";
     // The run did play: NEETs were defeated and money came in.
     const pelko::sim::SimRow last = first.rows.back();
     EXPECT_GT(last.defeats, 0);

@@ -6,10 +6,6 @@
 #include <cstdlib>
 #include <random>
 #include <set>
-#include <type_traits>
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "actors/CNeetBase.h"
 #include "actors/NeetTables.h"
@@ -249,72 +245,6 @@ int64_t Simulator::visitStart(int v, int visitsPerDay) {
     constexpr int64_t first = 8 * 3600, last = 22 * 3600;
     if (visitsPerDay <= 1) return first;
     return first + (last - first) * v / (visitsPerDay - 1);
-}
-
-namespace {
-
-bool writeAll(int fd, const void* data, size_t n) {
-    const char* p = static_cast<const char*>(data);
-    while (n > 0) {
-        const ssize_t k = ::write(fd, p, n);
-        if (k <= 0) return false;
-        p += k, n -= static_cast<size_t>(k);
-    }
-    return true;
-}
-
-bool readAll(int fd, void* data, size_t n) {
-    char* p = static_cast<char*>(data);
-    while (n > 0) {
-        const ssize_t k = ::read(fd, p, n);
-        if (k <= 0) return false;
-        p += k, n -= static_cast<size_t>(k);
-    }
-    return true;
-}
-
-template <typename T>
-bool writeVector(int fd, const std::vector<T>& v) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    const size_t n = v.size();
-    return writeAll(fd, &n, sizeof n) && writeAll(fd, v.data(), n * sizeof(T));
-}
-
-template <typename T>
-bool readVector(int fd, std::vector<T>& v) {
-    size_t n = 0;
-    if (!readAll(fd, &n, sizeof n) || n > (size_t{1} << 24)) return false;
-    v.resize(n);
-    return readAll(fd, v.data(), n * sizeof(T));
-}
-
-}  // namespace
-
-SimRun Simulator::runIsolated(int runIndex, uint32_t seed) {
-    int fds[2];
-    if (::pipe(fds) != 0) return {};
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid < 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        return {};
-    }
-    if (pid == 0) {
-        ::close(fds[0]);
-        const SimRun r = run(runIndex, seed);
-        const bool ok = writeVector(fds[1], r.rows) && writeVector(fds[1], r.events);
-        ::close(fds[1]);
-        std::_Exit(ok ? 0 : 1);
-    }
-    ::close(fds[1]);
-    SimRun out;
-    const bool ok = readVector(fds[0], out.rows) && readVector(fds[0], out.events);
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (!ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
-    return out;
 }
 
 SimRun Simulator::run(int runIndex, uint32_t seed, const std::function<void()>& onEnd) {

@@ -50,12 +50,6 @@ public:
     // onEnd runs after the last visit with the game still alive (for reading its own state).
     SimRun run(int runIndex, uint32_t seed, const std::function<void()>& onEnd = {});
 
-    // The same run in a child process of its own: the engine's process-wide caches (textures,
-    // frames) carry over from one run to the next in a process and shift the timing of the
-    // next run's loading, so each run of a series starts from a fresh process. Rows empty when
-    // the child failed.
-    SimRun runIsolated(int runIndex, uint32_t seed);
-
     // Seconds since midnight of the day at which visit v (0-based) starts.
     static int64_t visitStart(int v, int visitsPerDay);
 
