@@ -16,6 +16,7 @@
 #include "engine/store/SettingsStore.h"
 #include "offer/QivADVideoBTN.h"
 #include "offer/QivADVideoLayer.h"
+#include "offer/Qivmanager.h"
 #include "state/GameManager.h"
 #include "ui/CFoodWindow.h"
 #include "ui/CWeaponWindow.h"
@@ -190,6 +191,9 @@ int SimPlayer::holdWanted() const {
 }
 
 bool SimPlayer::answerOffer() {
+    // Set from the button's coming to the prompt's answer: the layer's children are not searched
+    // in every frame.
+    if (!Qivmanager::getInstance()->offerShown) return false;
     if (auto* prompt = findChild<QivADVideoLayer>(); prompt != nullptr) {
         // Only a player who asked for it sees the prompt; one who will not watch says later.
         tapNested(o_.watchVideo ? prompt->yesSprite : prompt->laterSprite);
