@@ -236,6 +236,8 @@ TEST(SimCommandLine, BadOptionsExitTwo) {
         "--days 1 --frobnicate",
         "--days x",
         "--days 1 --visits 6 --minutes 200",
+        "--days 1 --candy-every -5",
+        "--days 1 --no-video=yes",
     };
     for (const char* args : bad) EXPECT_EQ(runSim(std::string(args) + o), 2) << args;
     EXPECT_EQ(runSim("--days 1"), 2) << "no --out";
