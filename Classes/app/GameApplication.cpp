@@ -21,6 +21,10 @@ GameApplication::GameApplication() {
 
 GameApplication::~GameApplication() {
     applicationDidEnterBackground();
+    // The scene's nodes still reach the game's state as they go: end them first, then the state.
+    engine::Director::getInstance()->purge();
+    Qivmanager::destroyInstance();
+    GameManager::DestroyInstance();
 }
 
 const std::vector<std::string>& GameApplication::SearchPaths() {

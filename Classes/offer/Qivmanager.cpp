@@ -47,9 +47,21 @@ void QivCallJava(const char* command) {
 
 }  // extern "C"
 
+namespace {
+Qivmanager* qivInstance = nullptr;
+}  // namespace
+
 Qivmanager* Qivmanager::getInstance() {
-    static Qivmanager* instance = new Qivmanager();
-    return instance;
+    if (qivInstance == nullptr) qivInstance = new Qivmanager();
+    return qivInstance;
+}
+
+void Qivmanager::destroyInstance() {
+    if (qivInstance == nullptr) return;
+    if (std::atomic_ref<Qivmanager*>(mQivmanager).load(std::memory_order_acquire) == qivInstance)
+        initQivmanager(nullptr);
+    delete qivInstance;
+    qivInstance = nullptr;
 }
 
 void Qivmanager::initJni() {

@@ -14,8 +14,10 @@ inline constexpr const char* QIV_LOG_TAG = "Qiv";
 // The reward-video offer and the command channel to the host activity.
 class Qivmanager {
 public:
-    // Created on first use and never destroyed.
+    // Created on first use; destroyed with the application (a next game in the same process
+    // starts from the initial values, with no pointer into the last game's scene).
     static Qivmanager* getInstance();
+    static void destroyInstance();
 
     // The game uses the instance above; a separate object starts from the initial values (tests).
     Qivmanager() = default;

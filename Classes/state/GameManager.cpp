@@ -16,6 +16,13 @@ GameManager* GameManager::GetInstance() {
     return mySingleton;
 }
 
+void GameManager::DestroyInstance() {
+    if (mySingleton == nullptr) return;
+    mySingleton->DelHelp();
+    delete mySingleton;
+    mySingleton = nullptr;
+}
+
 GameManager::GameManager() : settingsStore(engine::SettingsStore::getInstance()) {}
 
 bool GameManager::isThereSoul(CSoul* soul) const {

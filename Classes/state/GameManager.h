@@ -35,8 +35,10 @@ public:
     static constexpr int TYPE_COUNT = 40;
     static constexpr int MONEY_MAX = 999999;
 
-    // Created on first use and never destroyed.
+    // Created on first use; destroyed with the application, so that a next game in the same
+    // process (the simulator, the tests) starts from a fresh state and a freshly seeded random.
     static GameManager* GetInstance();
+    static void DestroyInstance();
 
     // The game uses the instance above; a separate object is a fresh state (tests).
     GameManager();

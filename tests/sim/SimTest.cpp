@@ -11,7 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "actors/CMother.h"
 #include "actors/NeetTables.h"
+#include "desktop/StandInVideo.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/Scene.h"
 #include "engine/store/SettingsStore.h"
 #include "state/GameManager.h"
 #include "tools/sim/Report.h"
@@ -62,16 +67,16 @@ TEST(SimSchedule, VisitsAreForegroundsAndBackgroundsEvenlySpacedFromEightToTen) 
     }
 }
 
-TEST(SimRun, TheSameSeedGivesTheSameCsv) {
+TEST(SimRun, TheSameSeedGivesTheSameCsvInOneProcess) {
     const SimOptions o = quick(2, 3, 2);
-    // Each in a fresh process, as pelko-sim runs them: runs made one after another in one
-    // process differ (the process-wide caches shift the loading frames).
-    const pelko::sim::SimRun first = Simulator(o).runIsolated(1, 11);
+    // One run after another in this process: nothing of the first may reach the second.
+    const pelko::sim::SimRun first = Simulator(o).run(1, 11);
     ASSERT_FALSE(first.rows.empty());
     const std::string a = pelko::sim::csvText({first});
-    const std::string b = pelko::sim::csvText({Simulator(o).runIsolated(1, 11)});
+    const std::string b = pelko::sim::csvText({Simulator(o).run(1, 11)});
     EXPECT_EQ(a, b);
-    EXPECT_NE(a, pelko::sim::csvText({Simulator(o).runIsolated(1, 12)})) << "the seed changes nothing";
+    EXPECT_NE(a, pelko::sim::csvText({Simulator(o).run(1, 12)})) << "the seed changes nothing";
+    EXPECT_EQ(a, pelko::sim::csvText({Simulator(o).run(1, 11)})) << "after a run of another seed";
     // The run did play: NEETs were defeated and money came in.
     const pelko::sim::SimRow last = first.rows.back();
     EXPECT_GT(last.defeats, 0);
@@ -112,6 +117,107 @@ TEST(SimRun, TheLastRowAgreesWithTheGamesStoredCounters) {
     for (const pelko::sim::SimRow& row : run.rows) EXPECT_EQ(row.money, start + row.earned - row.spent);
 }
 
+// What the game itself shows of each player option over a run.
+struct Seen {
+    int videoFrames = 0;  // frames with the stand-in video playing
+    int candyFrames = 0;  // frames with a candy in flight
+    int equipped = -1;    // the weapon in hand at the end
+    int weaponLv[GameManager::WEAPON_COUNT]{};
+};
+
+Seen play(const SimOptions& o, uint32_t seed) {
+    Seen seen;
+    auto onFrame = [&seen](int64_t) {
+        engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+        if (scene == nullptr) return;
+        for (engine::Node* n : scene->getChildren())
+            seen.videoFrames += dynamic_cast<pelko::StandInVideo*>(n) != nullptr;
+        if (CMother* mother = GameManager::GetInstance()->GetMotherData())
+            for (int i = 0; i < CMother::CANDY_SLOTS; ++i)
+                if (mother->GetCandy(i) != nullptr) {
+                    ++seen.candyFrames;
+                    break;
+                }
+    };
+    auto onEnd = [&seen] {
+        GameManager* gm = GameManager::GetInstance();
+        seen.equipped = gm->GetEquipWeapon();
+        for (int w = 0; w < GameManager::WEAPON_COUNT; ++w)
+            seen.weaponLv[w] = gm->GetWeaponLv(static_cast<GameManager::WEAPON_TYPE>(w));
+    };
+    Simulator(o).run(1, seed, onEnd, onFrame);
+    return seen;
+}
+
+TEST(SimPlayer, EachOptionShowsInTheGame) {
+    SimOptions base = quick(2, 6, 5);
+    const Seen plain = play(base, 3);
+    SimOptions o = base;
+    o.upgradeWeapons = false;
+    const Seen noUpgrades = play(o, 3);
+    o = base;
+    o.watchVideo = false;
+    const Seen noVideo = play(o, 3);
+    o = base;
+    o.candyEvery = 20;
+    const Seen candy = play(o, 3);
+    o.candyEvery = 240;
+    const Seen slowCandy = play(o, 3);
+
+    // Upgrades: the weapon in hand goes past level 1 only when they are bought.
+    EXPECT_GT(plain.weaponLv[plain.equipped], 1);
+    for (int w = 0; w < GameManager::WEAPON_COUNT; ++w)
+        EXPECT_LE(noUpgrades.weaponLv[w], 1) << "weapon " << w;
+    EXPECT_GT(noUpgrades.weaponLv[GameManager::TYPE_B], 0) << "no weapon was bought";
+    // The reward video: a 6-visit day offers it every visit; a player who declines never sees it.
+    EXPECT_GE(plain.videoFrames, 6 * 300);
+    EXPECT_EQ(noVideo.videoFrames, 0);
+    // The candy: kept in hand, upgraded and thrown, the more often the more candy in the air (a
+    // throw every 20 frames is already faster than the game allows, one every 240 is not).
+    EXPECT_GT(candy.weaponLv[GameManager::TYPE_C], 1) << "the candy in hand was not upgraded";
+    EXPECT_EQ(candy.equipped, GameManager::TYPE_C);
+    EXPECT_GT(candy.candyFrames, 10 * 60 * 60) << "candy flew for less than ten minutes of two days";
+    EXPECT_GT(candy.candyFrames, 3 * slowCandy.candyFrames / 2);
+}
+
+// The help row of the options opens the tutorial over the options window: the player must page
+// through it and close the window, and the run goes on.
+TEST(SimPlayer, LeavesTheTutorialOpenedFromTheOptionsAndClosesThem) {
+    const SimOptions o = quick(1, 1, 3);
+    GameManager* gm = nullptr;
+    int64_t opened = -1, cleared = -1;
+    int defeatsAtOpen = 0, defeatsAtEnd = 0;
+    auto defeats = [] {
+        int d = 0;
+        for (int t = 0; t < GameManager::TYPE_COUNT; ++t)
+            d += engine::SettingsStore::getInstance()->getIntegerForKey(NeetDefeatKey(t));
+        return d;
+    };
+    auto onFrame = [&](int64_t frame) {
+        gm = GameManager::GetInstance();
+        if (gm->GetMainScene() == nullptr) return;
+        if (opened < 0 && frame >= 3600 && !gm->GetIsOpenMenu() && gm->GetHelpPtr() == nullptr) {
+            engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+            for (engine::Vec2 p : {engine::Vec2{590, 918}, engine::Vec2{320, 488}}) {  // options, help row
+                events->touchBegan(0, p);
+                events->touchEnded(0, p);
+            }
+            ASSERT_TRUE(gm->GetIsOpenMenu()) << "the options did not open";
+            ASSERT_NE(gm->GetHelpPtr(), nullptr) << "the help row did not open the tutorial";
+            opened = frame;
+            defeatsAtOpen = defeats();
+        } else if (opened >= 0 && cleared < 0 && !gm->GetIsOpenMenu() && gm->GetHelpPtr() == nullptr) {
+            cleared = frame;
+        }
+    };
+    Simulator(o).run(
+        1, 4, [&] { defeatsAtEnd = defeats(); }, onFrame);
+    ASSERT_GE(opened, 0);
+    ASSERT_GE(cleared, 0) << "the options or the tutorial stayed open";
+    EXPECT_LT(cleared - opened, 60 * 60) << "a minute or more to leave them";
+    EXPECT_GT(defeatsAtEnd, defeatsAtOpen) << "the run stood still after";
+}
+
 int runSim(const std::string& args) {
     const std::string cmd = PELKO_BINARY_DIR "/tools/sim/pelko-sim " + args + " >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
@@ -130,6 +236,8 @@ TEST(SimCommandLine, BadOptionsExitTwo) {
         "--days 1 --frobnicate",
         "--days x",
         "--days 1 --visits 6 --minutes 200",
+        "--days 1 --candy-every -5",
+        "--days 1 --no-video=yes",
     };
     for (const char* args : bad) EXPECT_EQ(runSim(std::string(args) + o), 2) << args;
     EXPECT_EQ(runSim("--days 1"), 2) << "no --out";

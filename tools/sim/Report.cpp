@@ -13,6 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int kDiaryEntries = 16;
+
 bool writeFile(const fs::path& path, const std::string& text, std::string& error) {
     const fs::path tmp = path.string() + ".part";
     {
@@ -57,14 +59,14 @@ std::string csvText(const std::vector<SimRun>& runs) {
     std::ostringstream s;
     s << "run,seed,day,visit,clock,money,level,exp,types_met,diary,neets,defeats";
     for (const char* f : kFoodNames) s << ",arrivals_" << f;
-    s << ",money_earned,money_spent\n";
+    s << ",money_earned,money_spent,weapon_levels,videos\n";
     for (const SimRun& run : runs)
         for (const SimRow& r : run.rows) {
             s << r.run << ',' << r.seed << ',' << r.day << ',' << r.visit << ',' << r.clock << ',' << r.money
               << ',' << r.level << ',' << r.exp << ',' << r.typesMet << ',' << r.diary << ',' << r.neets
               << ',' << r.defeats;
             for (int a : r.arrivals) s << ',' << a;
-            s << ',' << r.earned << ',' << r.spent << '\n';
+            s << ',' << r.earned << ',' << r.spent << ',' << r.weaponSteps << ',' << r.videos << '\n';
         }
     return s.str();
 }
@@ -99,16 +101,40 @@ bool writeReport(const SimOptions& o, const std::vector<SimRun>& runs, std::stri
                    << *std::max_element(v->begin(), v->end());
         spread << '\n';
     }
-    // The first run's last row: arrivals by food.
+    // Arrivals by food at the end, across runs.
     std::ostringstream foods;
-    const SimRow& last = runs[0].rows.back();
-    for (int f = 0; f < 5; ++f) foods << f << ' ' << kFoodNames[f] << ' ' << last.arrivals[f] << '\n';
+    foods << "# food name median min max\n";
+    for (int f = 0; f < 5; ++f) {
+        std::vector<double> a;
+        for (const SimRun& run : runs) a.push_back(run.rows.back().arrivals[f]);
+        foods << f << ' ' << kFoodNames[f] << ' ' << median(a) << ' ' << *std::min_element(a.begin(), a.end())
+              << ' ' << *std::max_element(a.begin(), a.end()) << '\n';
+    }
+    // Days (of the virtual clock, to the end of the visit) to each diary entry, across the runs
+    // that reached it; the sixteenth is the ending.
+    std::ostringstream diary;
+    diary << "# entry days_med days_min days_max runs_reached\n";
+    bool anyDiary = false;
+    for (int e = 1; e <= kDiaryEntries; ++e) {
+        std::vector<double> d;
+        for (const SimRun& run : runs)
+            for (const SimRow& r : run.rows)
+                if (r.visit > 0 && r.diary >= e) {
+                    d.push_back(static_cast<double>(r.clock) / 86400.0);
+                    break;
+                }
+        if (d.empty()) continue;
+        anyDiary = true;
+        diary << e << ' ' << median(d) << ' ' << *std::min_element(d.begin(), d.end()) << ' '
+              << *std::max_element(d.begin(), d.end()) << ' ' << d.size() << '\n';
+    }
 
     std::vector<std::string> plots;
     std::string plotNote;
     if (haveGnuplot()) {
         if (!writeFile(dir / "spread.dat", spread.str(), error) ||
-            !writeFile(dir / "foods.dat", foods.str(), error))
+            !writeFile(dir / "foods.dat", foods.str(), error) ||
+            !writeFile(dir / "diary.dat", diary.str(), error))
             return false;
         std::ostringstream g;
         g << "set terminal pngcairo size 800,400 noenhanced\nset grid\nset xlabel 'day'\nset key left top\n";
@@ -123,10 +149,22 @@ bool writeReport(const SimOptions& o, const std::vector<SimRun>& runs, std::stri
             plots.push_back(std::string(names[k]) + ".png");
         }
         g << "set output '" << (dir / "arrivals.png").string()
-          << "'\nset title 'arrivals by food served (run 1)'\n"
+          << "'\nset title 'new NEETs by the food served when they came (median, range over runs)'\n"
           << "set xlabel 'food'\nset style fill solid\nset boxwidth 0.6\nset yrange [0:*]\n"
-          << "plot '" << (dir / "foods.dat").string() << "' using 1:3:xtic(2) with boxes notitle\n";
+          << "plot '" << (dir / "foods.dat").string() << "' using 1:3:xtic(2) with boxes notitle, '' using "
+          << "1:3:4:5 with yerrorbars lc rgb 'black' pt 0 notitle\n";
         plots.push_back("arrivals.png");
+        // Without a single entry the plot would have no data: gnuplot refuses such a file.
+        if (anyDiary) {
+            g << "set output '" << (dir / "diary.png").string()
+              << "'\nset title 'days to each diary entry; entry " << kDiaryEntries
+              << " is the ending (median, range over runs)'\n"
+              << "set xlabel 'diary entry'\nset ylabel 'day'\nset xrange [0.5:" << kDiaryEntries + 0.5
+              << "]\nset xtics 1\nset yrange [0:*]\nset boxwidth 0.6\nset style fill solid 0.4\n"
+              << "plot '" << (dir / "diary.dat").string() << "' using 1:2 with boxes title 'median', '' "
+              << "using 1:2:3:4 with yerrorbars lc rgb 'black' pt 0 title 'range'\n";
+            plots.push_back("diary.png");
+        }
         if (!writeFile(dir / "plots.gp", g.str(), error)) return false;
         const std::string cmd =
             "gnuplot '" + (dir / "plots.gp").string() + "' 2>'" + (dir / "gnuplot.log").string() + "'";
@@ -148,7 +186,14 @@ bool writeReport(const SimOptions& o, const std::vector<SimRun>& runs, std::stri
     h << "<!doctype html><html><head><meta charset=\"utf-8\"><title>pelko-sim report</title></head><body>\n"
       << "<h1>Balance report</h1>\n<p>" << o.days << " days, " << o.visitsPerDay << " visits of "
       << o.minutesPerVisit << " minutes a day, food " << kFoodNames[o.food] << ", a tap every " << o.tapEvery
-      << " frames, weapons " << (o.buyWeapons ? "bought" : "never bought") << "; " << runs.size()
+      << " frames, weapons "
+      << (!o.buyWeapons      ? "never bought"
+          : o.upgradeWeapons ? "bought and upgraded"
+                             : "bought, not upgraded")
+      << ", candy "
+      << (o.candyEvery > 0 ? "kept in hand and thrown every " + std::to_string(o.candyEvery) + " frames"
+                           : "not kept in hand")
+      << ", reward video " << (o.watchVideo ? "watched when offered" : "never watched") << "; " << runs.size()
       << " run(s) from seed " << o.seed << ".</p>\n"
       << "<table border=\"1\"><tr><th>seed</th><th>days to level 25</th><th>50</th><th>99</th>"
          "<th>days to all 40 types</th><th>days to the ending</th><th>money at the end</th></tr>\n";

@@ -27,8 +27,14 @@ std::string simUsage() {
            "  --food NAME     food bought when none is served: water, potato, drink, dvd, book\n"
            "                  (default potato; a cheaper one when the money does not reach)\n"
            "  --tap-every K   frames between taps on a NEET, 0 for none (default 30)\n"
-           "  --no-weapons    never buy weapons (otherwise the cheapest one not owned, as money allows;\n"
-           "                  upgrades are not bought)\n"
+           "  --no-weapons    never buy weapons (otherwise, as money allows, the cheapest step of\n"
+           "                  buying a weapon not owned and upgrading the one in hand)\n"
+           "  --no-upgrades   buy weapons but never upgrade them\n"
+           "  --candy-every K frames between candy throws, 0 for none (default 0); with K > 0 the\n"
+           "                  candy, once bought, is kept in hand and thrown at a NEET every K\n"
+           "                  frames (the game refuses throws faster than its level allows)\n"
+           "  --no-video      never tap the reward-video offer (otherwise it is tapped when it\n"
+           "                  shows and the video watched)\n"
            "  --help          this text\n";
 }
 
@@ -37,12 +43,14 @@ ParseResult parseSimOptions(const std::vector<std::string>& args, SimOptions& o,
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") return ParseResult::Help;
-        if (a == "--no-weapons") {
-            o.buyWeapons = false;
+        if (a == "--no-weapons" || a == "--no-upgrades" || a == "--no-video") {
+            (a == "--no-weapons"    ? o.buyWeapons
+             : a == "--no-upgrades" ? o.upgradeWeapons
+                                    : o.watchVideo) = false;
             continue;
         }
         if (a != "--days" && a != "--seed" && a != "--out" && a != "--runs" && a != "--visits" &&
-            a != "--minutes" && a != "--food" && a != "--tap-every") {
+            a != "--minutes" && a != "--food" && a != "--tap-every" && a != "--candy-every") {
             error = "unknown option " + a;
             return ParseResult::Bad;
         }
@@ -77,12 +85,13 @@ ParseResult parseSimOptions(const std::vector<std::string>& args, SimOptions& o,
             const char* name;
             long long lo, hi;
         };
-        const Range r = a == "--days"      ? Range{"--days", 1, 3650}
-                        : a == "--seed"    ? Range{"--seed", 0, 4294967295LL}
-                        : a == "--runs"    ? Range{"--runs", 1, 1000}
-                        : a == "--visits"  ? Range{"--visits", 1, 1440}
-                        : a == "--minutes" ? Range{"--minutes", 1, 600}
-                                           : Range{"--tap-every", 0, 1000000};
+        const Range r = a == "--days"        ? Range{"--days", 1, 3650}
+                        : a == "--seed"      ? Range{"--seed", 0, 4294967295LL}
+                        : a == "--runs"      ? Range{"--runs", 1, 1000}
+                        : a == "--visits"    ? Range{"--visits", 1, 1440}
+                        : a == "--minutes"   ? Range{"--minutes", 1, 600}
+                        : a == "--tap-every" ? Range{"--tap-every", 0, 1000000}
+                                             : Range{"--candy-every", 0, 1000000};
         if (n < r.lo || n > r.hi) {
             error = std::string(r.name) + " must be between " + std::to_string(r.lo) + " and " +
                     std::to_string(r.hi) + ", not " + v;
@@ -94,6 +103,7 @@ ParseResult parseSimOptions(const std::vector<std::string>& args, SimOptions& o,
         if (a == "--visits") o.visitsPerDay = static_cast<int>(n);
         if (a == "--minutes") o.minutesPerVisit = static_cast<int>(n);
         if (a == "--tap-every") o.tapEvery = static_cast<int>(n);
+        if (a == "--candy-every") o.candyEvery = static_cast<int>(n);
     }
     if (!haveDays || !haveOut) {
         error = "--days and --out are required";

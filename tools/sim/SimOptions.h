@@ -20,6 +20,12 @@ struct SimOptions {
     // Frames between taps on a NEET; 0: never taps.
     int tapEvery = 30;
     bool buyWeapons = true;
+    // The weapon in hand is upgraded as money allows (with buyWeapons).
+    bool upgradeWeapons = true;
+    // Frames between candy throws; with more than 0 the candy, once owned, is kept in hand.
+    int candyEvery = 0;
+    // The offer button is tapped when it shows and the video watched.
+    bool watchVideo = true;
 };
 
 enum class ParseResult { Run, Help, Bad };

@@ -28,6 +28,8 @@ struct SimRow {
     std::array<int, 5> arrivals{};
     int64_t earned = 0;
     int64_t spent = 0;
+    int weaponSteps = 0;  // the weapons' levels added up
+    int videos = 0;       // reward videos asked for (the stand-in host plays each to its end)
 };
 
 // One foreground or background of the app, at its virtual clock time.
@@ -47,14 +49,10 @@ class Simulator {
 public:
     explicit Simulator(const SimOptions& options) : options_(options) {}
 
-    // onEnd runs after the last visit with the game still alive (for reading its own state).
-    SimRun run(int runIndex, uint32_t seed, const std::function<void()>& onEnd = {});
-
-    // The same run in a child process of its own: the engine's process-wide caches (textures,
-    // frames) carry over from one run to the next in a process and shift the timing of the
-    // next run's loading, so each run of a series starts from a fresh process. Rows empty when
-    // the child failed.
-    SimRun runIsolated(int runIndex, uint32_t seed);
+    // onEnd runs after the last visit with the game still alive (for reading its own state);
+    // onFrame before the player's turn in each frame (for the tests to touch the game too).
+    SimRun run(int runIndex, uint32_t seed, const std::function<void()>& onEnd = {},
+               const std::function<void(int64_t)>& onFrame = {});
 
     // Seconds since midnight of the day at which visit v (0-based) starts.
     static int64_t visitStart(int v, int visitsPerDay);

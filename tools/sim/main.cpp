@@ -26,10 +26,9 @@ int main(int argc, char** argv) {
     std::vector<SimRun> runs;
     Simulator sim(options);
     for (int k = 0; k < options.runs; ++k) {
-        runs.push_back(sim.runIsolated(k + 1, options.seed + static_cast<uint32_t>(k)));
+        runs.push_back(sim.run(k + 1, options.seed + static_cast<uint32_t>(k)));
         if (runs.back().rows.empty()) {
-            std::fprintf(stderr, "pelko-sim: run %d failed (no data folder, or the run's process died)\n",
-                         k + 1);
+            std::fprintf(stderr, "pelko-sim: run %d failed (no data folder)\n", k + 1);
             return 1;
         }
     }
