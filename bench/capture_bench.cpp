@@ -2,12 +2,12 @@
 // back, flipped and saved as PNG, against the same frame without a capture. Software renderer
 // off-screen (640 × 1136) and the OpenGL renderer of SDL's offscreen video driver.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
+#include <stdlib.h>  // setenv
 
-#include <filesystem>
 #include <memory>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/TempFolder.h"
 #include "engine/backend/sdl/SdlGraphicsBackend.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -18,10 +18,7 @@ namespace {
 class Engine {
 public:
     explicit Engine(std::unique_ptr<engine::SdlGraphicsBackend> backend) : backend_(std::move(backend)) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "pelko-capture-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) dir_ = pattern;
-        engine::FileUtils::getInstance()->setWritablePath(dir_);
+        engine::FileUtils::getInstance()->setWritablePath(dir_.path());
         auto* d = engine::Director::getInstance();
         d->setBackend(backend_.get());
         auto* view = engine::GLView::create("bench");
@@ -40,14 +37,12 @@ public:
         d->setOpenGLView(nullptr);
         d->setBackend(nullptr);
         backend_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     bool ok() const { return backend_ != nullptr; }
 
 private:
     std::unique_ptr<engine::SdlGraphicsBackend> backend_;
-    std::string dir_;
+    engine::TempFolder dir_{"pelko-capture-bench"};
 };
 
 std::unique_ptr<engine::SdlGraphicsBackend> makeBackend(int kind) {

@@ -16,7 +16,6 @@
 // actor ends and nothing writes the store inside the measured frames.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <stdlib.h>  // mkdtemp
 #include <unistd.h>  // readlink
 
 #include <algorithm>
@@ -24,7 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -36,6 +34,7 @@
 #include "bench/HouseBench.h"
 #include "bench/SdlBench.h"
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/TempFolder.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/null/NullAudio.h"
 #include "engine/backend/sdl/SdlGraphicsBackend.h"
@@ -49,7 +48,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using sdl_bench::finishFrame;
 
 constexpr double kTarget = 1.15;
@@ -64,7 +62,7 @@ using sdl_bench::RawFrame;
 struct House {
     std::unique_ptr<engine::SdlGraphicsBackend> backend;
     engine::NullAudioBackend audio;
-    fs::path dir;
+    std::unique_ptr<engine::TempFolder> dir;
     CGameMain* layer = nullptr;
     std::vector<engine::SettingsStore::Entry> before;
     std::vector<RawFrame> rawFrames;  // a rebuild cycle's frames, in order
@@ -107,14 +105,13 @@ bool setUpHouse() {
     House& h = house();
     h.backend = sdl_bench::openGlBackend(h.error);
     if (!h.backend) return false;
-    std::string pattern = (fs::temp_directory_path() / "pelko-house-draw-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
+    h.dir = std::make_unique<engine::TempFolder>("pelko-house-draw-bench");
+    if (!h.dir->ok()) {
         h.error = "no temporary folder";
         return false;
     }
-    h.dir = pattern;
     engine::setLogQuiet(true);
-    engine::FileUtils::getInstance()->setWritablePath(h.dir.string());
+    engine::FileUtils::getInstance()->setWritablePath(h.dir->path());
     engine::Clock::setSource([] { return engine::WallTime{kNow, 0}; });
     engine::RandomSeed::setOverride(true, 7);
     engine::Director* director = engine::Director::getInstance();
@@ -174,10 +171,7 @@ void tearDownHouse() {
     director->setBackend(nullptr);
     h.backend.reset();
     engine::Clock::setSource({});
-    if (!h.dir.empty()) {
-        std::error_code ec;
-        fs::remove_all(h.dir, ec);
-    }
+    h.dir.reset();
 }
 
 // Frames of the house, rebuilt untimed before any actor ends.

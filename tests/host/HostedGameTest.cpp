@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdlib.h>  // mkdtemp
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,26 +10,14 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/assets/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "pelko-hosted-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using TempDir = engine::TempFolder;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -109,8 +96,8 @@ frames 30
 )";
 
 TEST(HostedGame, TheJavaLauncherPlaysTheSameGameAsTheDesktopHarness) {
-    TempDir desktop, hosted;
-    ASSERT_FALSE(desktop.path().empty());
+    TempDir desktop("pelko-hosted-test"), hosted("pelko-hosted-test");
+    ASSERT_TRUE(desktop.ok() && hosted.ok());
     for (const TempDir* d : {&desktop, &hosted}) {
         fs::create_directory(d->path() + "/data");
         WriteFinishedTutorial(d->path() + "/data");
@@ -152,7 +139,8 @@ TEST(HostedGame, TheJavaLauncherPlaysTheSameGameAsTheDesktopHarness) {
 // The library loads and the game runs with none of the host application's classes: each host
 // call is skipped and says so.
 TEST(HostedGame, AHostWithoutTheHostClassesSeesEveryCallSkipped) {
-    TempDir dir;
+    TempDir dir("pelko-hosted-test");
+    ASSERT_TRUE(dir.ok());
     ASSERT_EQ(RunIn(dir.path(), Java(PELKO_BARE_JAR) + " pelko.host.BareLauncher '" + PELKO_ASSETS + "' '" +
                                     dir.path() + "' 300"),
               0)

@@ -1,14 +1,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "../support/PlaceholderPack.h"
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/TempFolder.h"
 #include "engine/core/Director.h"
 #include "engine/core/Renderer.h"
 #include "engine/store/SettingsStore.h"
@@ -20,9 +19,7 @@ namespace pelko_test {
 class LumoEngine {
 public:
     explicit LumoEngine(std::unique_ptr<engine::GraphicsBackend> backend) : backend_(std::move(backend)) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pelko-lumo-XXXXXX").string();
-        if (mkdtemp(pattern.data())) writable_ = pattern;
-        engine::FileUtils::getInstance()->setWritablePath(writable_);
+        engine::FileUtils::getInstance()->setWritablePath(writable_.path());
         if (!backend_) return;
         engine::Director* director = engine::Director::getInstance();
         director->setBackend(backend_.get());
@@ -38,8 +35,6 @@ public:
         director->setBackend(nullptr);
         backend_.reset();
         engine::SettingsStore::destroyInstance();
-        std::error_code ec;
-        if (!writable_.empty()) std::filesystem::remove_all(writable_, ec);
     }
     LumoEngine(const LumoEngine&) = delete;
     LumoEngine& operator=(const LumoEngine&) = delete;
@@ -51,7 +46,7 @@ public:
 
 private:
     std::unique_ptr<engine::GraphicsBackend> backend_;
-    std::string writable_;
+    engine::TempFolder writable_{"pelko-lumo"};
     bool packLoaded_ = false;
 };
 

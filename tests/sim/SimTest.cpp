@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "actors/NeetTables.h"
+#include "engine/assets/TempFolder.h"
 #include "engine/store/SettingsStore.h"
 #include "state/GameManager.h"
 #include "tools/sim/Report.h"
@@ -119,7 +120,9 @@ int runSim(const std::string& args) {
 }
 
 TEST(SimCommandLine, BadOptionsExitTwo) {
-    const fs::path out = fs::temp_directory_path() / "pelko-sim-test-bad";
+    const engine::TempFolder folder("pelko-sim-test-bad");
+    ASSERT_TRUE(folder.ok());
+    const fs::path out = folder.file("out");
     const std::string o = " --out " + out.string();
     const char* bad[] = {
         "--days -1 --seed 1",
@@ -138,8 +141,9 @@ TEST(SimCommandLine, BadOptionsExitTwo) {
 }
 
 TEST(SimCommandLine, ARunEndsWithAWholeReport) {
-    const fs::path out = fs::temp_directory_path() / ("pelko-sim-test-" + std::to_string(::getpid()));
-    fs::remove_all(out);
+    const engine::TempFolder folder("pelko-sim-test");
+    ASSERT_TRUE(folder.ok());
+    const fs::path out = folder.file("out");
     ASSERT_EQ(runSim("--days 1 --seed 2 --visits 2 --minutes 1 --runs 2 --food water --out " + out.string()),
               0);
     std::ifstream csv(out / "report.csv");
@@ -151,7 +155,6 @@ TEST(SimCommandLine, ARunEndsWithAWholeReport) {
     html << std::ifstream(out / "report.html").rdbuf();
     EXPECT_NE(html.str().find("days to level 25"), std::string::npos);
     for (const auto& e : fs::directory_iterator(out)) EXPECT_NE(e.path().extension(), ".part") << e.path();
-    fs::remove_all(out);
 }
 
 }  // namespace
