@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/assets/TempFolder.h"
+#include "tests/support/SavedGameBuilder.h"
 
 namespace {
 
@@ -37,43 +36,14 @@ std::string Java(const std::string& jar) {
            PELKO_LIB_DIR + "' -cp '" + jar + "'";
 }
 
-// A saved game just past its tutorial, as a device has it on disk.
-void WriteFinishedTutorial(const std::string& dir) {
-    const std::map<std::string, int> keys = {
-        {"save", 1},
-        {"isStartHelp", 1},
-        {"money", 500},
-        {"exp", 0},
-        {"socialReturnLevel", 1},
-        {"water", 1},
-        {"potato", 1},
-        {"drink", 1},
-        {"dvd", 1},
-        {"book", 1},
-        {"nowSelectFood", 0},
-        {"equipWeapon", 0},
-        {"TYPE_A", 1},
-        {"TYPE_B", 0},
-        {"TYPE_C", 0},
-        {"TYPE_D", 0},
-        {"TYPE_E", 0},
-        {"zukanPage", 1},
-        {"diaryPage", 1},
-        {"pageType", 0},
-        // Push off: with it on, the desktop program alone would schedule a notification when the
-        // script goes to the background (the phone's host is sent nothing for it).
-        {"createNeetCount", 1},
-        {"Bgm", 1},
-        {"Se", 1},
-        {"Push", 0},
-    };
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((dir + "/settings.sqlite").c_str(), &db), SQLITE_OK);
-    std::string sql = "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);";
-    for (const auto& [k, v] : keys)
-        sql += "INSERT INTO settings VALUES('" + k + "'," + std::to_string(v) + ");";
-    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
+// A saved game just past its tutorial, as a device has it on disk. Push off: with it on, the
+// desktop program alone would schedule a notification when the script goes to the background
+// (the phone's host is sent nothing for it).
+pelko_test::SavedGameBuilder FinishedTutorial() {
+    pelko_test::SavedGameBuilder save = pelko_test::SavedGameBuilder::pastTutorial().set(
+        {{"exp", 0}, {"nowSelectFood", 0}, {"equipWeapon", 0}, {"pageType", 0}, {"Push", 0}});
+    for (const char* weapon : {"TYPE_B", "TYPE_C", "TYPE_D", "TYPE_E"}) save.set(weapon, 0);
+    return save;
 }
 
 // Into the house, water bought (the food icon, its first row, the buy button), arrivals for a
@@ -100,7 +70,7 @@ TEST(HostedGame, TheJavaLauncherPlaysTheSameGameAsTheDesktopHarness) {
     ASSERT_TRUE(desktop.ok() && hosted.ok());
     for (const TempDir* d : {&desktop, &hosted}) {
         fs::create_directory(d->path() + "/data");
-        WriteFinishedTutorial(d->path() + "/data");
+        FinishedTutorial().writeStore(d->path() + "/data");
         std::ofstream(d->path() + "/game.script") << kScript;
     }
     ASSERT_EQ(RunIn(desktop.path(), std::string("'") + PELKO_PROGRAM +

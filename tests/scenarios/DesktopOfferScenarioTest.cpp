@@ -21,10 +21,12 @@
 #include <vector>
 
 #include "Scenario.h"
+#include "tests/support/SavedGameBuilder.h"
 
 namespace {
 
 using nlohmann::json;
+using pelko_test::SavedGameBuilder;
 
 // Xvfb picks a free display number and writes it to the pipe we hand it.
 class Xvfb {
@@ -96,43 +98,16 @@ std::string readAll(const std::string& path) {
 
 // A house with the offer due at once and an arrival window open whose next normal arrival is far
 // off.
-std::string offerDue() {
+SavedGameBuilder offerDue() {
     const long long epoch = 1800000000;
-    const std::map<std::string, long long> keys = {
-        {"save", 1},
-        {"isStartHelp", 1},
-        {"money", 500},
-        {"exp", 0},
-        {"socialReturnLevel", 1},
-        {"water", 1},
-        {"potato", 1},
-        {"drink", 1},
-        {"dvd", 1},
-        {"book", 1},
-        {"nowSelectFood", 0},
-        {"equipWeapon", 0},
-        {"TYPE_A", 1},
-        {"zukanPage", 1},
-        {"diaryPage", 1},
-        {"pageType", 0},
-        {"diaryNum", 0},
-        {"Bgm", 1},
-        {"Se", 1},
-        {"Push", 1},
-        {"canCreateNeet", 1},
-        {"createStartTime", epoch - 60},
-        {"createTimeMax", 3600},
-        {"createNeetCount", 100},
-        {"neetNum", 0},
-        {"noNewNeetCount", 0},
-        {"saveTime", epoch - 1},
-        {"GameTime", 1},
-        {"StarCDtime", epoch - 400},
-    };
-    std::string sql;
-    for (const auto& [k, v] : keys)
-        sql += "INSERT INTO settings VALUES('" + k + "', " + std::to_string(v) + ");";
-    return sql;
+    return SavedGameBuilder::newGame()
+        .set("canCreateNeet", 1)
+        .set("createStartTime", epoch - 60)
+        .set("createTimeMax", 3600)
+        .set("createNeetCount", 100)
+        .set("saveTime", epoch - 1)
+        .set("GameTime", 1)
+        .set("StarCDtime", epoch - 400);
 }
 
 TEST(DesktopOffer, TheOfferPlaysThroughTheStandInVideoToTheBurstInTheRealWindow) {
@@ -143,7 +118,7 @@ TEST(DesktopOffer, TheOfferPlaysThroughTheStandInVideoToTheBurstInTheRealWindow)
         ASSERT_FALSE(server->display().empty()) << "could not start Xvfb (is the xvfb package installed?)";
     }
     TempDir data, work;
-    writeStore(data.path(), offerDue());
+    offerDue().writeStore(data.path());
     const std::string& w = work.path();
     // Real time: the window paces its frames to the clock, about ten seconds in all.
     const std::string script = readAll(PELKO_SCENARIO_DIR "/prologue.script") +

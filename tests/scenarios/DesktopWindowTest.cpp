@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "Scenario.h"
+#include "tests/support/SavedGameBuilder.h"
 
 namespace {
 
@@ -217,40 +218,19 @@ private:
 // its confetti, the moment the house loads. Quiet: level 1 and nobody home, so nothing moves.
 void writeHouse(const std::string& dir, bool busy, bool bgm = true) {
     const int neets = busy ? 40 : 0;
-    std::map<std::string, long long> keys = {{"save", 1},
-                                             {"money", 500},
-                                             {"exp", busy ? 10000 : 0},
-                                             {"socialReturnLevel", busy ? 98 : 1},
-                                             {"equipWeapon", 0},
-                                             {"TYPE_A", 1},
-                                             {"water", 1},
-                                             {"potato", 1},
-                                             {"drink", 1},
-                                             {"dvd", 1},
-                                             {"book", 1},
-                                             {"zukanPage", 1},
-                                             {"diaryPage", 1},
-                                             {"Bgm", bgm},
-                                             {"Se", 1},
-                                             {"Push", 1},
-                                             {"isStartHelp", 1},
-                                             {"canCreateNeet", 0},
-                                             {"createStartTime", kEpoch - 100},
-                                             {"createTimeMax", 0},
-                                             {"createNeetCount", 1},
-                                             {"saveTime", kEpoch - 60},
-                                             {"neetNum", neets},
-                                             {"saveNeetNum", neets}};
-    std::string sql;
-    for (const auto& [k, v] : keys)
-        sql += "INSERT INTO settings VALUES('" + k + "', " + std::to_string(v) + ");";
-    for (int i = 1; i <= neets; ++i) {
-        std::string n = std::to_string(i);
-        sql += "INSERT INTO settings VALUES('nowNeetType" + n + "', " + std::to_string(i - 1) + ");";
-        sql += "INSERT INTO settings VALUES('nowNeetLife" + n + "', 3);";
-        sql += "INSERT INTO settings VALUES('runAwayTime" + n + "', 0.0);";
-    }
-    writeStore(dir, sql);
+    pelko_test::SavedGameBuilder save =
+        pelko_test::SavedGameBuilder::pastTutorial().set({{"exp", busy ? 10000 : 0},
+                                                          {"socialReturnLevel", busy ? 98 : 1},
+                                                          {"equipWeapon", 0},
+                                                          {"Bgm", bgm},
+                                                          {"canCreateNeet", 0},
+                                                          {"createStartTime", kEpoch - 100},
+                                                          {"createTimeMax", 0},
+                                                          {"saveTime", kEpoch - 60},
+                                                          {"neetNum", neets},
+                                                          {"saveNeetNum", neets}});
+    for (int i = 1; i <= neets; ++i) save.neet(i - 1, 3);
+    save.writeStore(dir);
 }
 
 // Waits until the script has written its "ready" dump (the house is on screen).
