@@ -5,12 +5,12 @@
 #include <stdlib.h>  // setenv
 
 #include <memory>
+#include <optional>
 
-#include "engine/assets/FileUtils.h"
-#include "engine/assets/TempFolder.h"
 #include "engine/backend/sdl/SdlGraphicsBackend.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/shell/HeadlessShell.h"
 #include "lumo/Util.h"
 
 namespace {
@@ -18,9 +18,11 @@ namespace {
 class Engine {
 public:
     explicit Engine(std::unique_ptr<engine::SdlGraphicsBackend> backend) : backend_(std::move(backend)) {
-        engine::FileUtils::getInstance()->setWritablePath(dir_.path());
+        engine::ShellOptions o;
+        o.tempPrefix = "pelko-capture-bench";
+        o.graphics = backend_.get();
+        shell_.emplace(std::move(o));
         auto* d = engine::Director::getInstance();
-        d->setBackend(backend_.get());
         auto* view = engine::GLView::create("bench");
         view->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::SHOW_ALL);
         d->setOpenGLView(view);
@@ -35,14 +37,14 @@ public:
         auto* d = engine::Director::getInstance();
         d->purge();
         d->setOpenGLView(nullptr);
-        d->setBackend(nullptr);
+        shell_.reset();
         backend_.reset();
     }
-    bool ok() const { return backend_ != nullptr; }
+    bool ok() const { return backend_ != nullptr && shell_->ok(); }
 
 private:
     std::unique_ptr<engine::SdlGraphicsBackend> backend_;
-    engine::TempFolder dir_{"pelko-capture-bench"};
+    std::optional<engine::HeadlessShell> shell_;
 };
 
 std::unique_ptr<engine::SdlGraphicsBackend> makeBackend(int kind) {

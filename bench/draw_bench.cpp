@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "bench/SdlBench.h"
-#include "engine/assets/FileUtils.h"
 #include "engine/assets/Image.h"
 #include "engine/assets/TempFolder.h"
 #include "engine/assets/Texture2D.h"
@@ -28,6 +27,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
+#include "engine/shell/HeadlessShell.h"
 
 using namespace engine;
 using sdl_bench::finishFrame;
@@ -62,7 +62,8 @@ struct House {
     std::vector<SDL_Texture*> textures;  // per kind, the handles the scene's sprites use
     sdl_bench::RawFrame raw;             // the scene's frame, captured once
     std::vector<int> indices;
-    std::unique_ptr<TempFolder> dir;
+    std::unique_ptr<TempFolder> dir;  // the pictures
+    std::unique_ptr<HeadlessShell> shell;
     bool ok = false;
     std::string error;
 };
@@ -103,12 +104,19 @@ bool setUpHouse() {
     for (size_t k = 0; k < std::size(kKinds); ++k)
         writePicture(h.dir->file(kKinds[k].file), kKinds[k].w, kKinds[k].h, static_cast<int>(k));
 
+    ShellOptions o;
+    o.tempPrefix = "pelko-draw-bench";
+    o.graphics = h.backend.get();
+    o.resourceRoot = h.dir->path();
+    h.shell = std::make_unique<HeadlessShell>(std::move(o));
+    if (!h.shell->ok()) {
+        h.error = "no temporary folder";
+        return false;
+    }
     Director* director = Director::getInstance();
-    director->setBackend(h.backend.get());
     GLView* view = GLView::create("draw bench");
     view->setDesignResolutionSize(640, 1136, ResolutionPolicy::SHOW_ALL);
     director->setOpenGLView(view);
-    FileUtils::getInstance()->setResourceRoot(h.dir->path());
 
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> x(0, 640), y(0, 1136), rot(0, 360), scale(0.6f, 1.4f);
@@ -167,7 +175,7 @@ void tearDownHouse() {
     Director* director = Director::getInstance();
     director->purge();
     director->setOpenGLView(nullptr);
-    director->setBackend(nullptr);
+    h.shell.reset();
     h.backend.reset();
     h.dir.reset();
 }

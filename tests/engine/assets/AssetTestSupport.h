@@ -76,7 +76,7 @@ class AssetTest : public engine_test::EngineFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.ok());
-        StartEngine(dir_.path());
+        ASSERT_NO_FATAL_FAILURE(StartEngine(dir_.path()));
         CaptureLog();
     }
     void TearDown() override {

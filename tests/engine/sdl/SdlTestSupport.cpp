@@ -66,8 +66,11 @@ EngineWithBackend::EngineWithBackend(std::unique_ptr<engine::SdlGraphicsBackend>
                                      const std::string& resourceRoot)
     : backend_(std::move(backend)) {
     if (!backend_) return;
+    engine::ShellOptions o;
+    o.tempPrefix = "pelko-sdl";
+    o.graphics = backend_.get();
+    shell_.emplace(std::move(o));
     auto* director = engine::Director::getInstance();
-    director->setBackend(backend_.get());
     engine::GLView* view = engine::GLView::create("pelko test");
     view->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::SHOW_ALL);
     director->setOpenGLView(view);
@@ -82,7 +85,7 @@ EngineWithBackend::~EngineWithBackend() {
     director->purge();
     director->setDisplayStats(false);
     director->setOpenGLView(nullptr);
-    director->setBackend(nullptr);
+    shell_.reset();
     backend_.reset();
 }
 
