@@ -5,10 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -22,47 +19,12 @@
 
 #include "Scenario.h"
 #include "tests/support/SavedGameBuilder.h"
+#include "tests/support/Xvfb.h"
 
 namespace {
 
 using nlohmann::json;
 using pelko_test::SavedGameBuilder;
-
-// Xvfb picks a free display number and writes it to the pipe we hand it.
-class Xvfb {
-public:
-    Xvfb() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            // The server must not outlive a test that crashes.
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
-    }
-    ~Xvfb() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 struct Rgb {
     int r, g, b;
@@ -111,12 +73,9 @@ SavedGameBuilder offerDue() {
 }
 
 TEST(DesktopOffer, TheOfferPlaysThroughTheStandInVideoToTheBurstInTheRealWindow) {
-    std::unique_ptr<Xvfb> server;
-    const char* display = getenv("DISPLAY");
-    if (!display || !*display) {
-        server = std::make_unique<Xvfb>();
-        ASSERT_FALSE(server->display().empty()) << "could not start Xvfb (is the xvfb package installed?)";
-    }
+    std::unique_ptr<pelko_test::Xvfb> server;
+    const std::string display = pelko_test::Xvfb::displayOrStart(server);
+    ASSERT_FALSE(display.empty()) << "could not start Xvfb (is the xvfb package installed?)";
     TempDir data, work;
     offerDue().writeStore(data.path());
     const std::string& w = work.path();
@@ -139,7 +98,7 @@ TEST(DesktopOffer, TheOfferPlaysThroughTheStandInVideoToTheBurstInTheRealWindow)
                                w + "/not-reached.json\n";
     std::ofstream(w + "/run.script") << script;
 
-    const std::string cmd = std::string("DISPLAY=") + (server ? server->display() : std::string(display)) +
+    const std::string cmd = "DISPLAY=" + display +
                             " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy '" PELKO_PROGRAM "' --data '" +
                             data.path() + "' --epoch 1800000000 --host-code 99 --answer-quit yes --script '" +
                             w + "/run.script' --dump '" + w + "/end.json' 2>'" + w + "/stderr.txt'";
