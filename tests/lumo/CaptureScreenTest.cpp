@@ -6,7 +6,6 @@
 #include <fstream>
 #include <optional>
 
-#include "../support/MesaLeakSuppressions.h"
 #include "../support/Xvfb.h"
 #include "FrameworkTestSupport.h"
 #include "LumoEngine.h"
