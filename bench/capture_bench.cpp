@@ -2,15 +2,15 @@
 // back, flipped and saved as PNG, against the same frame without a capture. Software renderer
 // off-screen (640 × 1136) and the OpenGL renderer of SDL's offscreen video driver.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
+#include <stdlib.h>  // setenv
 
-#include <filesystem>
 #include <memory>
+#include <optional>
 
-#include "engine/assets/FileUtils.h"
 #include "engine/backend/sdl/SdlGraphicsBackend.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/shell/HeadlessShell.h"
 #include "lumo/Util.h"
 
 namespace {
@@ -18,12 +18,11 @@ namespace {
 class Engine {
 public:
     explicit Engine(std::unique_ptr<engine::SdlGraphicsBackend> backend) : backend_(std::move(backend)) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "pelko-capture-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data())) dir_ = pattern;
-        engine::FileUtils::getInstance()->setWritablePath(dir_);
+        engine::ShellOptions o;
+        o.tempPrefix = "pelko-capture-bench";
+        o.graphics = backend_.get();
+        shell_.emplace(std::move(o));
         auto* d = engine::Director::getInstance();
-        d->setBackend(backend_.get());
         auto* view = engine::GLView::create("bench");
         view->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::SHOW_ALL);
         d->setOpenGLView(view);
@@ -38,16 +37,14 @@ public:
         auto* d = engine::Director::getInstance();
         d->purge();
         d->setOpenGLView(nullptr);
-        d->setBackend(nullptr);
+        shell_.reset();
         backend_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
-    bool ok() const { return backend_ != nullptr; }
+    bool ok() const { return backend_ != nullptr && shell_->ok(); }
 
 private:
     std::unique_ptr<engine::SdlGraphicsBackend> backend_;
-    std::string dir_;
+    std::optional<engine::HeadlessShell> shell_;
 };
 
 std::unique_ptr<engine::SdlGraphicsBackend> makeBackend(int kind) {

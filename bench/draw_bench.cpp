@@ -9,28 +9,26 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bench/SdlBench.h"
-#include "engine/assets/FileUtils.h"
 #include "engine/assets/Image.h"
+#include "engine/assets/TempFolder.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/backend/sdl/SdlGraphicsBackend.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
+#include "engine/shell/HeadlessShell.h"
 
-namespace fs = std::filesystem;
 using namespace engine;
 using sdl_bench::finishFrame;
 
@@ -64,7 +62,8 @@ struct House {
     std::vector<SDL_Texture*> textures;  // per kind, the handles the scene's sprites use
     sdl_bench::RawFrame raw;             // the scene's frame, captured once
     std::vector<int> indices;
-    std::string dir;
+    std::unique_ptr<TempFolder> dir;  // the pictures
+    std::unique_ptr<HeadlessShell> shell;
     bool ok = false;
     std::string error;
 };
@@ -97,17 +96,27 @@ bool setUpHouse() {
     House& h = house();
     h.backend = sdl_bench::openGlBackend(h.error);
     if (!h.backend) return false;
-    h.dir = (fs::temp_directory_path() / ("pelko-draw-bench-" + std::to_string(getpid()))).string();
-    fs::create_directories(h.dir);
+    h.dir = std::make_unique<TempFolder>("pelko-draw-bench");
+    if (!h.dir->ok()) {
+        h.error = "no temporary folder";
+        return false;
+    }
     for (size_t k = 0; k < std::size(kKinds); ++k)
-        writePicture(h.dir + "/" + kKinds[k].file, kKinds[k].w, kKinds[k].h, static_cast<int>(k));
+        writePicture(h.dir->file(kKinds[k].file), kKinds[k].w, kKinds[k].h, static_cast<int>(k));
 
+    ShellOptions o;
+    o.tempPrefix = "pelko-draw-bench";
+    o.graphics = h.backend.get();
+    o.resourceRoot = h.dir->path();
+    h.shell = std::make_unique<HeadlessShell>(std::move(o));
+    if (!h.shell->ok()) {
+        h.error = "no temporary folder";
+        return false;
+    }
     Director* director = Director::getInstance();
-    director->setBackend(h.backend.get());
     GLView* view = GLView::create("draw bench");
     view->setDesignResolutionSize(640, 1136, ResolutionPolicy::SHOW_ALL);
     director->setOpenGLView(view);
-    FileUtils::getInstance()->setResourceRoot(h.dir);
 
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> x(0, 640), y(0, 1136), rot(0, 360), scale(0.6f, 1.4f);
@@ -166,9 +175,9 @@ void tearDownHouse() {
     Director* director = Director::getInstance();
     director->purge();
     director->setOpenGLView(nullptr);
-    director->setBackend(nullptr);
+    h.shell.reset();
     h.backend.reset();
-    if (!h.dir.empty()) fs::remove_all(h.dir);
+    h.dir.reset();
 }
 
 void BM_SceneGraph(benchmark::State& state) {

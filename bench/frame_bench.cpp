@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/TempFolder.h"
 #include "engine/backend/null/NullGraphics.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -62,9 +63,8 @@ private:
 class FrameFixture {
 public:
     FrameFixture() {
-        std::string tmpl = (fs::temp_directory_path() / "pelko-frame-bench-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        dir_ = tmpl;
+        if (!temp_.ok()) std::abort();
+        dir_ = temp_.path();
         const uint32_t sizes[][2] = {{640, 1136}, {45, 31}, {96, 96}, {128, 64}, {32, 32}, {200, 150}};
         for (size_t i = 0; i < std::size(sizes); ++i)
             writePngHeader(dir_ / ("pic" + std::to_string(i) + ".png"), sizes[i][0], sizes[i][1]);
@@ -129,11 +129,11 @@ public:
     ~FrameFixture() {
         Director::getInstance()->purge();
         Director::getInstance()->setBackend(nullptr);
-        fs::remove_all(dir_);
     }
     size_t drawn() const { return backend_.lastDrawCount(); }
 
 private:
+    engine::TempFolder temp_{"pelko-frame-bench"};
     fs::path dir_;
     NullGraphicsBackend backend_;
 };

@@ -4,7 +4,6 @@
 // and SQLite's, not the device's. The device's part is timed apart: the same save on the real
 // disk, and the synced checkpoint the background hook runs after the save.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>  // mkdtemp
 #include <unistd.h>
 
 #include <cstdint>
@@ -18,6 +17,7 @@
 #include "app/CGameMain.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TempFolder.h"
 #include "engine/backend/null/NullGraphics.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
@@ -43,12 +43,6 @@ engine::SettingsStore* store() {
     return engine::SettingsStore::getInstance();
 }
 
-std::string MakeFolder(const std::string& base) {
-    std::string pattern = (fs::path(base) / "pelko-save-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    return pattern;
-}
-
 std::string MemoryBase() {
     if (const char* dir = std::getenv("PELKO_BENCH_DIR")) return dir;
     return fs::exists("/dev/shm") ? "/dev/shm" : fs::temp_directory_path().string();
@@ -57,18 +51,15 @@ std::string MemoryBase() {
 // A store folder of its own, removed afterwards; the game state's store reopens in it.
 class Folder {
 public:
-    explicit Folder(const std::string& base) : dir_(MakeFolder(base)) {
+    explicit Folder(const std::string& base) : dir_("pelko-save-bench", base) {
+        if (!dir_.ok()) std::abort();
         engine::SettingsStore::destroyInstance();
-        engine::FileUtils::getInstance()->setWritablePath(dir_);
+        engine::FileUtils::getInstance()->setWritablePath(dir_.path());
     }
-    ~Folder() {
-        engine::SettingsStore::destroyInstance();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    ~Folder() { engine::SettingsStore::destroyInstance(); }
 
 private:
-    std::string dir_;
+    engine::TempFolder dir_;
 };
 
 // The engine as the main scene has it: the null backend, the placeholder pack's NEET sheet, the

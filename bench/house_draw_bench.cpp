@@ -16,7 +16,6 @@
 // actor ends and nothing writes the store inside the measured frames.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <stdlib.h>  // mkdtemp
 #include <unistd.h>  // readlink
 
 #include <algorithm>
@@ -24,7 +23,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -35,21 +33,18 @@
 #include "app/CGameMain.h"
 #include "bench/HouseBench.h"
 #include "bench/SdlBench.h"
-#include "engine/assets/FileUtils.h"
-#include "engine/audio/AudioEngine.h"
 #include "engine/backend/null/NullAudio.h"
 #include "engine/backend/sdl/SdlGraphicsBackend.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
+#include "engine/shell/HeadlessShell.h"
 #include "engine/store/SettingsStore.h"
 #include "state/GameManager.h"
 #include "tests/support/PlaceholderPack.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using sdl_bench::finishFrame;
 
 constexpr double kTarget = 1.15;
@@ -64,7 +59,7 @@ using sdl_bench::RawFrame;
 struct House {
     std::unique_ptr<engine::SdlGraphicsBackend> backend;
     engine::NullAudioBackend audio;
-    fs::path dir;
+    std::unique_ptr<engine::HeadlessShell> shell;
     CGameMain* layer = nullptr;
     std::vector<engine::SettingsStore::Entry> before;
     std::vector<RawFrame> rawFrames;  // a rebuild cycle's frames, in order
@@ -107,20 +102,20 @@ bool setUpHouse() {
     House& h = house();
     h.backend = sdl_bench::openGlBackend(h.error);
     if (!h.backend) return false;
-    std::string pattern = (fs::temp_directory_path() / "pelko-house-draw-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) {
+    engine::ShellOptions o;
+    o.tempPrefix = "pelko-house-draw-bench";
+    o.quietLog = true;
+    o.clock = [] { return engine::WallTime{kNow, 0}; };
+    o.seed = 7;
+    // Before any picture loads, so that the sheets become SDL textures.
+    o.graphics = h.backend.get();
+    o.audio = &h.audio;
+    h.shell = std::make_unique<engine::HeadlessShell>(std::move(o));
+    if (!h.shell->ok()) {
         h.error = "no temporary folder";
         return false;
     }
-    h.dir = pattern;
-    engine::setLogQuiet(true);
-    engine::FileUtils::getInstance()->setWritablePath(h.dir.string());
-    engine::Clock::setSource([] { return engine::WallTime{kNow, 0}; });
-    engine::RandomSeed::setOverride(true, 7);
     engine::Director* director = engine::Director::getInstance();
-    // Before any picture loads, so that the sheets become SDL textures.
-    director->setBackend(h.backend.get());
-    engine::AudioEngine::getInstance()->setBackend(&h.audio);
     director->setOpenGLView(engine::GLView::create("house draw bench"));
     if (!placeholder_pack::Load(house_bench::PackFolder().string())) {
         h.error = "the placeholder pack is missing in " + house_bench::PackFolder().string() +
@@ -168,16 +163,10 @@ void tearDownHouse() {
     engine::Director* director = engine::Director::getInstance();
     if (h.layer) clearHouse();
     director->purge();
-    engine::SettingsStore::destroyInstance();
-    engine::AudioEngine::getInstance()->setBackend(nullptr);
     director->setOpenGLView(nullptr);
-    director->setBackend(nullptr);
+    // The store, the backends, the clock and the seed, then the folder.
+    h.shell.reset();
     h.backend.reset();
-    engine::Clock::setSource({});
-    if (!h.dir.empty()) {
-        std::error_code ec;
-        fs::remove_all(h.dir, ec);
-    }
 }
 
 // Frames of the house, rebuilt untimed before any actor ends.

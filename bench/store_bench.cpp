@@ -7,28 +7,28 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/assets/TempFolder.h"
+
 namespace {
 
-namespace fs = std::filesystem;
+// PELKO_BENCH_DIR times another file system.
+const char* benchBase() {
+    const char* base = std::getenv("PELKO_BENCH_DIR");
+    return base ? base : "";
+}
 
 struct TempStore {
-    std::string dir;
+    engine::TempFolder dir{"pelko-store-bench", benchBase()};
     std::unique_ptr<engine::SettingsStore> store;
     std::vector<std::string> keys;
 
     TempStore() {
-        const char* base = std::getenv("PELKO_BENCH_DIR");  // to time another file system
-        std::string tmpl =
-            (fs::path(base ? base : fs::temp_directory_path().string()) / "pelko-store-bench-XXXXXX")
-                .string();
-        if (!mkdtemp(tmpl.data())) std::abort();
-        dir = tmpl;
-        store = std::make_unique<engine::SettingsStore>(dir + "/settings.sqlite");
+        if (!dir.ok()) std::abort();
+        store = std::make_unique<engine::SettingsStore>(dir.file("settings.sqlite"));
         for (int i = 0; i < 250; ++i) {
             char key[32];
             std::snprintf(key, sizeof key, "NeetData_%03d_Level", i);
@@ -39,10 +39,6 @@ struct TempStore {
                 store->setIntegerForKey(key, i * 11);
         }
         store->checkpoint();
-    }
-    ~TempStore() {
-        store.reset();
-        fs::remove_all(dir);
     }
 };
 

@@ -19,13 +19,6 @@
 #include "tools/assetgen/Painter.h"
 #include "tools/assetgen/Words.h"
 
-// Fontconfig keeps the patterns of the fonts it scanned for the life of the process, past what
-// the painter can release; the leak checker is told so here, for this program only.
-// The sanitizer runtime's hook has this name. NOLINTNEXTLINE(bugprone-reserved-identifier)
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
 namespace assetgen {
 namespace {
 

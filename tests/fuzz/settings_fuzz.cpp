@@ -14,6 +14,7 @@
 
 #include "actors/NeetTables.h"
 #include "desktop/Harness.h"
+#include "engine/assets/TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 
@@ -75,9 +76,10 @@ struct Paths {
 
 const Paths& Setup() {
     static const Paths paths = [] {
-        char pattern[] = "/tmp/pelko-fuzz-XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        Paths p{std::string(pattern) + "/data", std::string(pattern) + "/run.script"};
+        // Removed at exit with the process's statics.
+        static const engine::TempFolder folder("pelko-fuzz");
+        if (!folder.ok()) std::abort();
+        Paths p{folder.file("data"), folder.file("run.script")};
         std::ofstream(p.script) << "wait 3.5\ntap 320 568\nframes 60\nbackground\nadvance 86400\n"
                                    "foreground\nframes 60\n";
         engine::setLogSink([](const std::string&, const std::string&) {});

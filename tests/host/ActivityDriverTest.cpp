@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>  // mkdtemp
 
-#include <filesystem>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/assets/TempFolder.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
@@ -44,9 +43,8 @@ class ActivityDriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::setLogQuiet(true);
-        std::string pattern = (std::filesystem::temp_directory_path() / "pelko-driver-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        ASSERT_TRUE(temp_.ok());
+        dir_ = temp_.path();
         CountingApp::background = CountingApp::foreground = 0;
         ASSERT_TRUE(driver_->start(nullptr, nullptr, dir_, dir_, 640, 1136));
         ASSERT_NE(app, nullptr);
@@ -67,8 +65,6 @@ protected:
     void TearDown() override {
         driver_->stop();
         app = nullptr;
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     std::vector<Received> began() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -76,6 +72,7 @@ protected:
     }
 
     engine::ActivityDriver* driver_ = engine::ActivityDriver::getInstance();
+    engine::TempFolder temp_{"pelko-driver"};
     std::string dir_;
     std::mutex mutex_;
     std::vector<Received> began_;

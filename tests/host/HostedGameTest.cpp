@@ -1,36 +1,22 @@
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <stdlib.h>  // mkdtemp
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "engine/assets/TempFolder.h"
+#include "tests/support/SavedGameBuilder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-class TempDir {
-public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "pelko-hosted-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using TempDir = engine::TempFolder;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -50,43 +36,14 @@ std::string Java(const std::string& jar) {
            PELKO_LIB_DIR + "' -cp '" + jar + "'";
 }
 
-// A saved game just past its tutorial, as a device has it on disk.
-void WriteFinishedTutorial(const std::string& dir) {
-    const std::map<std::string, int> keys = {
-        {"save", 1},
-        {"isStartHelp", 1},
-        {"money", 500},
-        {"exp", 0},
-        {"socialReturnLevel", 1},
-        {"water", 1},
-        {"potato", 1},
-        {"drink", 1},
-        {"dvd", 1},
-        {"book", 1},
-        {"nowSelectFood", 0},
-        {"equipWeapon", 0},
-        {"TYPE_A", 1},
-        {"TYPE_B", 0},
-        {"TYPE_C", 0},
-        {"TYPE_D", 0},
-        {"TYPE_E", 0},
-        {"zukanPage", 1},
-        {"diaryPage", 1},
-        {"pageType", 0},
-        // Push off: with it on, the desktop program alone would schedule a notification when the
-        // script goes to the background (the phone's host is sent nothing for it).
-        {"createNeetCount", 1},
-        {"Bgm", 1},
-        {"Se", 1},
-        {"Push", 0},
-    };
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((dir + "/settings.sqlite").c_str(), &db), SQLITE_OK);
-    std::string sql = "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);";
-    for (const auto& [k, v] : keys)
-        sql += "INSERT INTO settings VALUES('" + k + "'," + std::to_string(v) + ");";
-    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
+// A saved game just past its tutorial, as a device has it on disk. Push off: with it on, the
+// desktop program alone would schedule a notification when the script goes to the background
+// (the phone's host is sent nothing for it).
+pelko_test::SavedGameBuilder FinishedTutorial() {
+    pelko_test::SavedGameBuilder save = pelko_test::SavedGameBuilder::pastTutorial().set(
+        {{"exp", 0}, {"nowSelectFood", 0}, {"equipWeapon", 0}, {"pageType", 0}, {"Push", 0}});
+    for (const char* weapon : {"TYPE_B", "TYPE_C", "TYPE_D", "TYPE_E"}) save.set(weapon, 0);
+    return save;
 }
 
 // Into the house, water bought (the food icon, its first row, the buy button), arrivals for a
@@ -109,11 +66,11 @@ frames 30
 )";
 
 TEST(HostedGame, TheJavaLauncherPlaysTheSameGameAsTheDesktopHarness) {
-    TempDir desktop, hosted;
-    ASSERT_FALSE(desktop.path().empty());
+    TempDir desktop("pelko-hosted-test"), hosted("pelko-hosted-test");
+    ASSERT_TRUE(desktop.ok() && hosted.ok());
     for (const TempDir* d : {&desktop, &hosted}) {
         fs::create_directory(d->path() + "/data");
-        WriteFinishedTutorial(d->path() + "/data");
+        FinishedTutorial().writeStore(d->path() + "/data");
         std::ofstream(d->path() + "/game.script") << kScript;
     }
     ASSERT_EQ(RunIn(desktop.path(), std::string("'") + PELKO_PROGRAM +
@@ -152,7 +109,8 @@ TEST(HostedGame, TheJavaLauncherPlaysTheSameGameAsTheDesktopHarness) {
 // The library loads and the game runs with none of the host application's classes: each host
 // call is skipped and says so.
 TEST(HostedGame, AHostWithoutTheHostClassesSeesEveryCallSkipped) {
-    TempDir dir;
+    TempDir dir("pelko-hosted-test");
+    ASSERT_TRUE(dir.ok());
     ASSERT_EQ(RunIn(dir.path(), Java(PELKO_BARE_JAR) + " pelko.host.BareLauncher '" + PELKO_ASSETS + "' '" +
                                     dir.path() + "' 300"),
               0)

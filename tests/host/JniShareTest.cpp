@@ -1,7 +1,6 @@
 // The encyclopedia's share handlers against the Java host: the picture shared then removed, or,
 // when the capture failed, the text shared alone.
 #include <gtest/gtest.h>
-#include <stdlib.h>  // mkdtemp
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 
 #include "JvmTestSupport.h"
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/TempFolder.h"
 #include "engine/backend/null/NullGraphics.h"
 #include "engine/core/Director.h"
 #include "engine/core/Renderer.h"
@@ -51,9 +51,8 @@ const Service kServices[] = {
 class ShareHandlerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pelko-share-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        ASSERT_TRUE(temp_.ok());
+        dir_ = temp_.path();
         fs::create_directories(dir_ + "/localize_jp");
         std::ofstream(dir_ + "/localize_jp/Localizable.strings", std::ios::binary)
             << "\"LOCALIZE\" = \"JP\";\n"
@@ -87,11 +86,10 @@ protected:
         files->setResourceRoot(savedRoot_);
         files->setSearchPaths(savedPaths_);
         jvmtest::takeRecord();
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     engine::NullGraphicsBackend backend_;
+    engine::TempFolder temp_{"pelko-share"};
     std::string dir_;
     std::string savedRoot_;
     std::vector<std::string> savedPaths_;

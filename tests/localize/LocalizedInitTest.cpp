@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "localize/Localize.h"
@@ -30,9 +31,8 @@ const std::vector<std::string> kLanguageFolders = {
 class LocalizedInitTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "pelko-localize-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        ASSERT_TRUE(temp_.ok());
+        dir_ = temp_.path();
         files()->setWritablePath(dir_ + "/writable");
         fs::create_directories(dir_ + "/writable");
         savedRoot_ = files()->getResourceRoot();
@@ -51,8 +51,6 @@ protected:
         engine::SettingsStore::destroyInstance();
         files()->setResourceRoot(savedRoot_);
         files()->setSearchPaths(savedPaths_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     static engine::FileUtils* files() { return engine::FileUtils::getInstance(); }
@@ -81,6 +79,7 @@ protected:
         return other.getIntegerForKey("LocalizeType", -1);
     }
 
+    engine::TempFolder temp_{"pelko-localize"};
     std::string dir_;
     std::string root_;
     std::string savedRoot_;

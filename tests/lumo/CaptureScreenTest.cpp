@@ -6,7 +6,6 @@
 #include <fstream>
 #include <optional>
 
-#include "../support/MesaLeakSuppressions.h"
 #include "../support/Xvfb.h"
 #include "FrameworkTestSupport.h"
 #include "LumoEngine.h"
@@ -177,12 +176,9 @@ private:
 TEST(CaptureScreenTest, AWindowIsCapturedWholeWithItsSideBands) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::unique_ptr<pelko_test::Xvfb> server;
-    const char* display = getenv("DISPLAY");
-    if (!display || !*display) {
-        server = std::make_unique<pelko_test::Xvfb>();
-        ASSERT_FALSE(server->display().empty()) << "could not start Xvfb (is the xvfb package installed?)";
-    }
-    ScopedEnv displayEnv("DISPLAY", server ? server->display().c_str() : display);
+    const std::string display = pelko_test::Xvfb::displayOrStart(server);
+    ASSERT_FALSE(display.empty()) << "could not start Xvfb (is the xvfb package installed?)";
+    ScopedEnv displayEnv("DISPLAY", display.c_str());
     ScopedEnv driverEnv("SDL_VIDEODRIVER", "x11");
     engine::SdlGraphicsBackend::WindowOptions options;
     options.width = 500;

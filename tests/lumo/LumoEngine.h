@@ -1,31 +1,32 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "../support/PlaceholderPack.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Director.h"
 #include "engine/core/Renderer.h"
+#include "engine/shell/HeadlessShell.h"
 #include "engine/store/SettingsStore.h"
 
 namespace pelko_test {
 
-// The director with a backend and a 640 × 1136 show-all view, the placeholder pack on the launch's
-// search folders, and a writable folder of its own; all of it undone at the end.
+// The director with a backend (none given: the shell's null one) and a 640 × 1136 show-all view,
+// the placeholder pack on the launch's search folders, and a writable folder of its own, through
+// the headless shell; all of it undone at the end.
 class LumoEngine {
 public:
     explicit LumoEngine(std::unique_ptr<engine::GraphicsBackend> backend) : backend_(std::move(backend)) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pelko-lumo-XXXXXX").string();
-        if (mkdtemp(pattern.data())) writable_ = pattern;
-        engine::FileUtils::getInstance()->setWritablePath(writable_);
+        engine::ShellOptions o;
+        o.tempPrefix = "pelko-lumo";
+        o.graphics = backend_.get();
+        shell_.emplace(std::move(o));
         if (!backend_) return;
         engine::Director* director = engine::Director::getInstance();
-        director->setBackend(backend_.get());
         engine::GLView* view = engine::GLView::create("pelko test");
         view->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::SHOW_ALL);
         director->setOpenGLView(view);
@@ -35,11 +36,8 @@ public:
         engine::Director* director = engine::Director::getInstance();
         director->purge();
         director->setOpenGLView(nullptr);
-        director->setBackend(nullptr);
+        shell_.reset();
         backend_.reset();
-        engine::SettingsStore::destroyInstance();
-        std::error_code ec;
-        if (!writable_.empty()) std::filesystem::remove_all(writable_, ec);
     }
     LumoEngine(const LumoEngine&) = delete;
     LumoEngine& operator=(const LumoEngine&) = delete;
@@ -51,7 +49,7 @@ public:
 
 private:
     std::unique_ptr<engine::GraphicsBackend> backend_;
-    std::string writable_;
+    std::optional<engine::HeadlessShell> shell_;
     bool packLoaded_ = false;
 };
 

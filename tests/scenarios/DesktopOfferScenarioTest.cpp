@@ -5,10 +5,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -21,46 +18,13 @@
 #include <vector>
 
 #include "Scenario.h"
+#include "tests/support/SavedGameBuilder.h"
+#include "tests/support/Xvfb.h"
 
 namespace {
 
 using nlohmann::json;
-
-// Xvfb picks a free display number and writes it to the pipe we hand it.
-class Xvfb {
-public:
-    Xvfb() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            // The server must not outlive a test that crashes.
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
-    }
-    ~Xvfb() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
+using pelko_test::SavedGameBuilder;
 
 struct Rgb {
     int r, g, b;
@@ -96,54 +60,24 @@ std::string readAll(const std::string& path) {
 
 // A house with the offer due at once and an arrival window open whose next normal arrival is far
 // off.
-std::string offerDue() {
+SavedGameBuilder offerDue() {
     const long long epoch = 1800000000;
-    const std::map<std::string, long long> keys = {
-        {"save", 1},
-        {"isStartHelp", 1},
-        {"money", 500},
-        {"exp", 0},
-        {"socialReturnLevel", 1},
-        {"water", 1},
-        {"potato", 1},
-        {"drink", 1},
-        {"dvd", 1},
-        {"book", 1},
-        {"nowSelectFood", 0},
-        {"equipWeapon", 0},
-        {"TYPE_A", 1},
-        {"zukanPage", 1},
-        {"diaryPage", 1},
-        {"pageType", 0},
-        {"diaryNum", 0},
-        {"Bgm", 1},
-        {"Se", 1},
-        {"Push", 1},
-        {"canCreateNeet", 1},
-        {"createStartTime", epoch - 60},
-        {"createTimeMax", 3600},
-        {"createNeetCount", 100},
-        {"neetNum", 0},
-        {"noNewNeetCount", 0},
-        {"saveTime", epoch - 1},
-        {"GameTime", 1},
-        {"StarCDtime", epoch - 400},
-    };
-    std::string sql;
-    for (const auto& [k, v] : keys)
-        sql += "INSERT INTO settings VALUES('" + k + "', " + std::to_string(v) + ");";
-    return sql;
+    return SavedGameBuilder::newGame()
+        .set("canCreateNeet", 1)
+        .set("createStartTime", epoch - 60)
+        .set("createTimeMax", 3600)
+        .set("createNeetCount", 100)
+        .set("saveTime", epoch - 1)
+        .set("GameTime", 1)
+        .set("StarCDtime", epoch - 400);
 }
 
 TEST(DesktopOffer, TheOfferPlaysThroughTheStandInVideoToTheBurstInTheRealWindow) {
-    std::unique_ptr<Xvfb> server;
-    const char* display = getenv("DISPLAY");
-    if (!display || !*display) {
-        server = std::make_unique<Xvfb>();
-        ASSERT_FALSE(server->display().empty()) << "could not start Xvfb (is the xvfb package installed?)";
-    }
+    std::unique_ptr<pelko_test::Xvfb> server;
+    const std::string display = pelko_test::Xvfb::displayOrStart(server);
+    ASSERT_FALSE(display.empty()) << "could not start Xvfb (is the xvfb package installed?)";
     TempDir data, work;
-    writeStore(data.path(), offerDue());
+    offerDue().writeStore(data.path());
     const std::string& w = work.path();
     // Real time: the window paces its frames to the clock, about ten seconds in all.
     const std::string script = readAll(PELKO_SCENARIO_DIR "/prologue.script") +
@@ -164,7 +98,7 @@ TEST(DesktopOffer, TheOfferPlaysThroughTheStandInVideoToTheBurstInTheRealWindow)
                                w + "/not-reached.json\n";
     std::ofstream(w + "/run.script") << script;
 
-    const std::string cmd = std::string("DISPLAY=") + (server ? server->display() : std::string(display)) +
+    const std::string cmd = "DISPLAY=" + display +
                             " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy '" PELKO_PROGRAM "' --data '" +
                             data.path() + "' --epoch 1800000000 --host-code 99 --answer-quit yes --script '" +
                             w + "/run.script' --dump '" + w + "/end.json' 2>'" + w + "/stderr.txt'";

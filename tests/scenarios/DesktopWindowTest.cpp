@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "Scenario.h"
+#include "tests/support/SavedGameBuilder.h"
+#include "tests/support/Xvfb.h"
 
 namespace {
 
@@ -29,48 +31,12 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 constexpr long long kEpoch = 1800000000;
-constexpr int kScreenW = 1280, kScreenH = 1024;
+constexpr int kScreenW = pelko_test::Xvfb::kScreenWidth, kScreenH = pelko_test::Xvfb::kScreenHeight;
 
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-// An X server of our own: Xvfb picks a free display number and writes it to the pipe.
-class Xvfb {
-public:
-    Xvfb() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            std::string screen = std::to_string(kScreenW) + "x" + std::to_string(kScreenH) + "x24";
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
-    }
-    ~Xvfb() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
-};
 
 // A shell command's standard output, run on the display.
 std::string onDisplay(const std::string& display, const std::string& command) {
@@ -217,40 +183,19 @@ private:
 // its confetti, the moment the house loads. Quiet: level 1 and nobody home, so nothing moves.
 void writeHouse(const std::string& dir, bool busy, bool bgm = true) {
     const int neets = busy ? 40 : 0;
-    std::map<std::string, long long> keys = {{"save", 1},
-                                             {"money", 500},
-                                             {"exp", busy ? 10000 : 0},
-                                             {"socialReturnLevel", busy ? 98 : 1},
-                                             {"equipWeapon", 0},
-                                             {"TYPE_A", 1},
-                                             {"water", 1},
-                                             {"potato", 1},
-                                             {"drink", 1},
-                                             {"dvd", 1},
-                                             {"book", 1},
-                                             {"zukanPage", 1},
-                                             {"diaryPage", 1},
-                                             {"Bgm", bgm},
-                                             {"Se", 1},
-                                             {"Push", 1},
-                                             {"isStartHelp", 1},
-                                             {"canCreateNeet", 0},
-                                             {"createStartTime", kEpoch - 100},
-                                             {"createTimeMax", 0},
-                                             {"createNeetCount", 1},
-                                             {"saveTime", kEpoch - 60},
-                                             {"neetNum", neets},
-                                             {"saveNeetNum", neets}};
-    std::string sql;
-    for (const auto& [k, v] : keys)
-        sql += "INSERT INTO settings VALUES('" + k + "', " + std::to_string(v) + ");";
-    for (int i = 1; i <= neets; ++i) {
-        std::string n = std::to_string(i);
-        sql += "INSERT INTO settings VALUES('nowNeetType" + n + "', " + std::to_string(i - 1) + ");";
-        sql += "INSERT INTO settings VALUES('nowNeetLife" + n + "', 3);";
-        sql += "INSERT INTO settings VALUES('runAwayTime" + n + "', 0.0);";
-    }
-    writeStore(dir, sql);
+    pelko_test::SavedGameBuilder save =
+        pelko_test::SavedGameBuilder::pastTutorial().set({{"exp", busy ? 10000 : 0},
+                                                          {"socialReturnLevel", busy ? 98 : 1},
+                                                          {"equipWeapon", 0},
+                                                          {"Bgm", bgm},
+                                                          {"canCreateNeet", 0},
+                                                          {"createStartTime", kEpoch - 100},
+                                                          {"createTimeMax", 0},
+                                                          {"saveTime", kEpoch - 60},
+                                                          {"neetNum", neets},
+                                                          {"saveNeetNum", neets}});
+    for (int i = 1; i <= neets; ++i) save.neet(i - 1, 3);
+    save.writeStore(dir);
 }
 
 // Waits until the script has written its "ready" dump (the house is on screen).
@@ -308,7 +253,7 @@ protected:
             ASSERT_EQ(std::system((std::string("command -v ") + tool + " >/dev/null").c_str()), 0)
                 << tool << " is missing (scripts/setup.sh installs it)";
     }
-    Xvfb xvfb_;
+    pelko_test::Xvfb xvfb_;
 };
 
 TEST_F(DesktopWindow, WideAndTallWindowsKeepTheBarsBlackWhileNeetsLeaveAndConfettiFlies) {

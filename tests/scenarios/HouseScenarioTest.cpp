@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Scenario.h"
+#include "tests/support/SavedGameBuilder.h"
 
 namespace {
 
@@ -24,34 +25,15 @@ constexpr long long kEpoch = 1800000000;  // the harness's default virtual clock
 // carry 100 s of neglect, far from withering.
 class SavedHouse {
 public:
-    SavedHouse() {
-        for (const auto& [key, value] :
-             std::vector<std::pair<std::string, long long>>{{"save", 1},
-                                                            {"money", 500},
-                                                            {"exp", 0},
-                                                            {"socialReturnLevel", 1},
-                                                            {"equipWeapon", 0},
-                                                            {"TYPE_A", 1},
-                                                            {"water", 1},
-                                                            {"potato", 1},
-                                                            {"drink", 1},
-                                                            {"dvd", 1},
-                                                            {"book", 1},
-                                                            {"zukanPage", 1},
-                                                            {"diaryPage", 1},
-                                                            {"Bgm", 1},
-                                                            {"Se", 1},
-                                                            {"Push", 1},
-                                                            {"isStartHelp", 1},
-                                                            {"canCreateNeet", 0},
-                                                            {"createStartTime", kEpoch - 100},
-                                                            {"createTimeMax", 0},
-                                                            {"createNeetCount", 1},
-                                                            {"saveTime", kEpoch - 60}})
-            Set(key, value);
-    }
+    SavedHouse()
+        : save_(pelko_test::SavedGameBuilder::pastTutorial().set({{"exp", 0},
+                                                                  {"equipWeapon", 0},
+                                                                  {"canCreateNeet", 0},
+                                                                  {"createStartTime", kEpoch - 100},
+                                                                  {"createTimeMax", 0},
+                                                                  {"saveTime", kEpoch - 60}})) {}
     SavedHouse& Set(const std::string& key, long long value) {
-        keys_[key] = value;
+        save_.set(key, value);
         return *this;
     }
     // A weapon equipped at a level.
@@ -62,36 +44,23 @@ public:
     }
     // count NEETs of the type index at full or given life.
     SavedHouse& Neets(int typeIndex, int life, int count = 1) {
-        for (int i = 0; i < count; ++i) neets_.push_back({typeIndex, life});
+        for (int i = 0; i < count; ++i) save_.neet(typeIndex, life);
         return *this;
     }
-    std::string Sql() const {
-        std::string sql;
-        auto row = [&](const std::string& key, const std::string& value) {
-            sql += "INSERT INTO settings VALUES('" + key + "', " + value + ");";
-        };
-        std::map<std::string, long long> keys = keys_;
-        keys["neetNum"] = static_cast<long long>(neets_.size());
-        keys["saveNeetNum"] = static_cast<long long>(neets_.size());
-        for (const auto& [key, value] : keys) row(key, std::to_string(value));
-        for (size_t k = 0; k < neets_.size(); ++k) {
-            const std::string n = std::to_string(k + 1);
-            row("nowNeetType" + n, std::to_string(neets_[k].first));
-            row("nowNeetLife" + n, std::to_string(neets_[k].second));
-            row("runAwayTime" + n, "0.0");
-        }
-        return sql;
+    // With the NEET counts of the records added.
+    void WriteStore(const std::string& dir) const {
+        pelko_test::SavedGameBuilder save = save_;
+        save.set("neetNum", save.neets()).set("saveNeetNum", save.neets()).writeStore(dir);
     }
 
 private:
-    std::map<std::string, long long> keys_;
-    std::vector<std::pair<int, int>> neets_;
+    pelko_test::SavedGameBuilder save_;
 };
 
 // The shared prologue then the script, on the saved house (a new game without one).
 ScenarioResult Play(const SavedHouse* house, const std::string& script, int dumps) {
     TempDir data;
-    if (house != nullptr) writeStore(data.path(), house->Sql());
+    if (house != nullptr) house->WriteStore(data.path());
     Scenario s;
     s.dataDir = data.path();
     s.script = script;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Scenario.h"
+#include "tests/support/SavedGameBuilder.h"
 
 namespace {
 
@@ -57,17 +58,19 @@ PelkoRun Pelko(const std::string& data, const std::vector<std::string>& extra) {
     return r;
 }
 
-const char* kSave =
-    "INSERT INTO settings VALUES('save', 1), ('money', 4321), ('socialReturnLevel', 1), "
-    "('zukanPage', 1), ('diaryPage', 1), ('water', 1), ('potato', 1), ('drink', 1), ('dvd', 1), "
-    "('book', 1), ('TYPE_A', 1), ('isStartHelp', 1), ('createNeetCount', 1), ('saveTime', 1799999000);";
+pelko_test::SavedGameBuilder savedGame() {
+    return pelko_test::SavedGameBuilder::pastTutorial()
+        .without({"Bgm", "Se", "Push"})
+        .set("money", 4321)
+        .set("saveTime", 1799999000);
+}
 
 TEST(NoSave, AReadOnlySaveStopsTheRunOrIsPlayedWithoutWriting) {
     TempDir root;
     fs::permissions(root.path(), fs::perms(0755));
     const std::string data = root.path() + "/data";
     fs::create_directories(data);
-    writeStore(data, kSave);
+    savedGame().writeStore(data);
     fs::permissions(data + "/settings.sqlite", fs::perms(0444));
     fs::permissions(data, fs::perms(0555));
     const auto before = Listing(data);

@@ -6,14 +6,17 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Scenario.h"
+#include "tests/support/SavedGameBuilder.h"
 
 namespace {
 
 using nlohmann::json;
+using pelko_test::SavedGameBuilder;
 
 constexpr long long kEpoch = 1800000000;  // the harness's default virtual clock
 // The prologue's tap builds the house in the frame after it, 3.53 s into the run.
@@ -30,57 +33,30 @@ constexpr float kLaterX = 180, kLaterY = 448;
 // A house past its tutorial; an arrival window open for an hour whose next normal arrival is far
 // off, so every arrival in a test comes from the reward. `offerStart` is the stored cooldown
 // start, absent when 0 (with "GameTime" 0: the first start ever).
-std::string house(long long offerStart, int gameTime = 1,
-                  const std::map<std::string, long long>& extra = {}) {
-    std::map<std::string, long long> keys = {
-        {"save", 1},
-        {"isStartHelp", 1},
-        {"money", 500},
-        {"exp", 0},
-        {"socialReturnLevel", 1},
-        {"water", 1},
-        {"potato", 1},
-        {"drink", 1},
-        {"dvd", 1},
-        {"book", 1},
-        {"nowSelectFood", 0},
-        {"equipWeapon", 0},
-        {"TYPE_A", 1},
-        {"zukanPage", 1},
-        {"diaryPage", 1},
-        {"pageType", 0},
-        {"diaryNum", 0},
-        {"Bgm", 1},
-        {"Se", 1},
-        {"Push", 1},
-        {"canCreateNeet", 1},
-        {"createStartTime", kEpoch - 60},
-        {"createTimeMax", 3600},
-        {"createNeetCount", 100},
-        {"neetNum", 0},
-        {"noNewNeetCount", 0},
-        {"saveTime", kEpoch - 1},
-    };
-    if (gameTime > 0) keys["GameTime"] = gameTime;
-    if (offerStart != 0) keys["StarCDtime"] = offerStart;
-    for (const auto& [k, v] : extra) keys[k] = v;
-    std::string sql;
-    for (const auto& [k, v] : keys)
-        sql += "INSERT INTO settings VALUES('" + k + "', " + std::to_string(v) + ");";
-    return sql;
+SavedGameBuilder house(long long offerStart, int gameTime = 1,
+                       const std::map<std::string, long long>& extra = {}) {
+    SavedGameBuilder save = SavedGameBuilder::newGame()
+                                .set("canCreateNeet", 1)
+                                .set("createStartTime", kEpoch - 60)
+                                .set("createTimeMax", 3600)
+                                .set("createNeetCount", 100)
+                                .set("saveTime", kEpoch - 1);
+    if (gameTime > 0) save.set("GameTime", gameTime);
+    if (offerStart != 0) save.set("StarCDtime", offerStart);
+    return save.set(extra);
 }
 
 std::string tap(float x, float y) {
     return "tap " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
 
-// The prologue then the script, from the saved game when sql is not empty. Every dump must be
-// written and nothing may be missing from the pack.
-ScenarioResult play(const std::string& sql, const std::string& script, int dumps,
+// The prologue then the script, from the saved game when there is one (none: a new game). Every
+// dump must be written and nothing may be missing from the pack.
+ScenarioResult play(const std::optional<SavedGameBuilder>& save, const std::string& script, int dumps,
                     std::vector<std::string> args = {}, const std::string& dataDir = "") {
     TempDir temp;
     const std::string dir = dataDir.empty() ? temp.path() : dataDir;
-    if (!sql.empty()) writeStore(dir, sql);
+    if (save) save->writeStore(dir);
     Scenario s;
     s.dataDir = dir;
     // The title's commands are not the house's.
@@ -116,10 +92,10 @@ int count(const json& array, const std::string& word) {
 TEST(Offer, TheCooldownAtAStartGoesOnFromTheStoredStart) {
     struct Case {
         const char* name;
-        std::string sql;  // empty: a new game
-        float remaining;  // seconds until the button, from the scene's start
+        std::optional<SavedGameBuilder> save;  // none: a new game
+        float remaining;                       // seconds until the button, from the scene's start
     } cases[] = {
-        {"first start ever", "", 30},
+        {"first start ever", std::nullopt, 30},
         {"100 s after the last restart", house(kSceneStart - 100), 200},
         {"400 s after", house(kSceneStart - 400), 0},
         {"a stored start later than now (clock set back)", house(kSceneStart + 1000), 0},
@@ -130,12 +106,12 @@ TEST(Offer, TheCooldownAtAStartGoesOnFromTheStoredStart) {
         if (c.remaining > 0) {
             script += "wait " + std::to_string(c.remaining - 0.5f) + "\ndump @1\nwait 1\ndump @2\n";
         }
-        ScenarioResult r = play(c.sql, script, c.remaining > 0 ? 3 : 1, {"--epoch", std::to_string(kEpoch)});
+        ScenarioResult r = play(c.save, script, c.remaining > 0 ? 3 : 1, {"--epoch", std::to_string(kEpoch)});
         const json& start = r.dumps[0];
         ASSERT_TRUE(start.contains("offer")) << r.stderrText;
         EXPECT_EQ(start["offer"]["coolDownTotal"], 300.0);
-        EXPECT_EQ(stored(start, "GameTime"), c.sql.empty() ? 1 : 2) << "this start is counted";
-        if (c.sql.empty()) {
+        EXPECT_EQ(stored(start, "GameTime"), !c.save ? 1 : 2) << "this start is counted";
+        if (!c.save) {
             EXPECT_EQ(stored(start, "StarCDtime"), kSceneStart - 270) << "marked 270 s back";
         }
         if (c.remaining == 0) {
@@ -226,10 +202,10 @@ TEST(Offer, ATapDuringTheSlideInOpensThePromptAndLaterRestartsSilently) {
 
 TEST(Offer, ThePromptSwallowsTouchesOutsideItsButtons) {
     // One NEET in the house; where it stands when the prompt is up is read from a first run.
-    const std::string sql = house(
-        kSceneStart - 400, 1, {{"neetNum", 1}, {"saveNeetNum", 1}, {"nowNeetType1", 5}, {"nowNeetLife1", 3}});
+    const SavedGameBuilder save =
+        house(kSceneStart - 400, 1, {{"neetNum", 1}, {"saveNeetNum", 1}}).neet(5, 3);
     const std::string toPrompt = "wait 0.5\n" + tap(630, kButtonY) + "dump @0\n";
-    ScenarioResult probe = play(sql + "INSERT INTO settings VALUES('runAwayTime1', 0.0);", toPrompt, 1);
+    ScenarioResult probe = play(save, toPrompt, 1);
     ASSERT_EQ(probe.dumps[0]["neets"].size(), 1u);
     const json& neet = probe.dumps[0]["neets"][0];
     const float nx = neet["x"].get<float>(), ny = neet["y"].get<float>();
@@ -248,8 +224,7 @@ TEST(Offer, ThePromptSwallowsTouchesOutsideItsButtons) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ScenarioResult r = play(sql + "INSERT INTO settings VALUES('runAwayTime1', 0.0);",
-                                c.before + "dump @0\n" + tap(nx, ny) + "dump @1\n", 2);
+        ScenarioResult r = play(save, c.before + "dump @0\n" + tap(nx, ny) + "dump @1\n", 2);
         ASSERT_EQ(r.dumps[1]["neets"].size(), 1u);
         EXPECT_EQ(r.dumps[1]["neets"][0]["state"] == 1, c.hit) << "NEET_STATE_TARGET";
         if (!c.hit) {
@@ -327,7 +302,7 @@ TEST(Offer, HostCodesFifteenAndUnknownChangeNothingFiftySavesAndEnds) {
         EXPECT_NE(coded.stderrText.find(line), std::string::npos) << line;
 
     // A new game's first save happens on the way out.
-    ScenarioResult ended = play("", "frames 2\ndump @0\nhost 50\nframes 1\nframes 100\n", 1);
+    ScenarioResult ended = play(std::nullopt, "frames 2\ndump @0\nhost 50\nframes 1\nframes 100\n", 1);
     EXPECT_EQ(stored(ended.dumps[0], "save"), -1);
     ASSERT_FALSE(ended.dump.is_null());
     EXPECT_EQ(stored(ended.dump, "save"), 1);
@@ -382,18 +357,18 @@ TEST(Offer, WithCodeNinetyNineTheBackKeyAsksTheHostOnTheTitleAndInTheHouse) {
 TEST(Offer, TheCooldownsMarksSurviveAKill) {
     struct Case {
         const char* name;
-        std::string sql;
-        std::string script;  // what the first run does before it is killed
+        std::optional<SavedGameBuilder> save;  // none: a new game
+        std::string script;                    // what the first run does before it is killed
     } cases[] = {
         // The first start ever marks its start 270 s back and counts itself.
-        {"first start", "", "frames 10\n"},
+        {"first start", std::nullopt, "frames 10\n"},
         // "Later" restarts the cooldown at the run's clock.
         {"restart", house(kSceneStart - 400), "wait 0.5\n" + tap(630, kButtonY) + tap(kLaterX, kLaterY)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir data;
-        if (!c.sql.empty()) writeStore(data.path(), c.sql);
+        if (c.save) c.save->writeStore(data.path());
         Scenario killed;
         killed.dataDir = data.path();
         killed.script = c.script + "dump @0\nkill\n";
@@ -406,7 +381,7 @@ TEST(Offer, TheCooldownsMarksSurviveAKill) {
 
         // 500 s later the next start finds both: one more load, and the same mark.
         ScenarioResult next =
-            play("", "dump @0\n", 1, {"--epoch", std::to_string(kEpoch + 500)}, data.path());
+            play(std::nullopt, "dump @0\n", 1, {"--epoch", std::to_string(kEpoch + 500)}, data.path());
         EXPECT_EQ(stored(next.dumps[0], "GameTime"), loads + 1);
         EXPECT_EQ(stored(next.dumps[0], "StarCDtime"), mark);
         EXPECT_TRUE(next.dumps[0]["offer"]["offerShown"].get<bool>()) << "over 300 s since the mark";

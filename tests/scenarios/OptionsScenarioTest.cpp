@@ -6,50 +6,17 @@
 #include <string>
 
 #include "Scenario.h"
+#include "tests/support/SavedGameBuilder.h"
 
 namespace {
 
 using nlohmann::json;
+using pelko_test::SavedGameBuilder;
 
 // A house past its tutorial, with a new game's values.
-std::string house(const std::map<std::string, long long>& changes = {}) {
-    std::map<std::string, long long> keys = {
-        {"save", 1},
-        {"isStartHelp", 1},
-        {"money", 500},
-        {"exp", 0},
-        {"socialReturnLevel", 1},
-        {"water", 1},
-        {"potato", 1},
-        {"drink", 1},
-        {"dvd", 1},
-        {"book", 1},
-        {"nowSelectFood", 0},
-        {"equipWeapon", 0},
-        {"TYPE_A", 1},
-        {"zukanPage", 1},
-        {"diaryPage", 1},
-        {"pageType", 0},
-        {"diaryNum", 0},
-        {"Bgm", 1},
-        {"Se", 1},
-        {"Push", 1},
-        {"canCreateNeet", 0},
-        {"createStartTime", 0},
-        {"createNeetCount", 1},
-        {"createTimeMax", 0},
-        {"neetNum", 0},
-        {"noNewNeetCount", 0},
-        {"saveTime", 1800000000},
-        {"GameTime", 1},
-        // The offer stays away: its cooldown started just now.
-        {"StarCDtime", 1800000003},
-    };
-    for (const auto& [k, v] : changes) keys[k] = v;
-    std::string sql;
-    for (const auto& [k, v] : keys)
-        sql += "INSERT INTO settings VALUES('" + k + "', " + std::to_string(v) + ");";
-    return sql;
+SavedGameBuilder house(const std::map<std::string, long long>& changes = {}) {
+    // The offer stays away: its cooldown started just now.
+    return SavedGameBuilder::newGame().set("GameTime", 1).set("StarCDtime", 1800000003).set(changes);
 }
 
 const std::string kOptionsIcon = "tap 590 918\n";
@@ -79,7 +46,7 @@ ScenarioResult play(const std::string& dir, const std::string& script, int dumps
 
 TEST(OptionsScenario, TheIconOpensTheWindowTheSwitchesActAndTheSettingsSurviveARestart) {
     TempDir data;
-    writeStore(data.path(), house());
+    house().writeStore(data.path());
     ScenarioResult r = play(data.path(),
                             "dump @0\n" + kOptionsIcon + "dump @1\n" + kMusicRow + "dump @2\n" + kEffectsRow +
                                 "dump @3\n" + kBack + "dump @4\n" + kFoodIcon + kOptionsIcon + "dump @5\n",
@@ -128,7 +95,7 @@ TEST(OptionsScenario, TheIconOpensTheWindowTheSwitchesActAndTheSettingsSurviveAR
 
 TEST(OptionsScenario, CodeOneHundredAtLaunchBringsTheUnlockArea) {
     TempDir data;
-    writeStore(data.path(), house({{"money", 999990}, {"defeat3", 9}}));
+    house({{"money", 999990}, {"defeat3", 9}}).writeStore(data.path());
     ScenarioResult r =
         play(data.path(), kOptionsIcon + "dump @0\n" + kUnlockArea + "dump @1\n", 2, {"--host-code", "100"});
     EXPECT_TRUE(r.dumps[0]["options"]["unlockArea"].get<bool>());
@@ -141,7 +108,7 @@ TEST(OptionsScenario, CodeOneHundredAtLaunchBringsTheUnlockArea) {
 
     // Without the code the same tap does nothing.
     TempDir plain;
-    writeStore(plain.path(), house({{"money", 999990}}));
+    house({{"money", 999990}}).writeStore(plain.path());
     ScenarioResult without = play(plain.path(), kOptionsIcon + "dump @0\n" + kUnlockArea + "dump @1\n", 2);
     EXPECT_FALSE(without.dumps[0]["options"]["unlockArea"].get<bool>());
     EXPECT_EQ(without.dumps[1]["state"]["money"], 999990);

@@ -3,20 +3,15 @@
 #include <string>
 
 #include "Scenario.h"
+#include "tests/support/SavedGameBuilder.h"
 
 namespace {
 
 using nlohmann::json;
 
 // A saved game past its tutorial with the push option as given.
-std::string savedGame(bool push) {
-    std::string sql;
-    for (const char* key : {"save", "isStartHelp", "socialReturnLevel", "water", "potato", "drink", "dvd",
-                            "book", "TYPE_A", "zukanPage", "diaryPage", "createNeetCount", "Bgm", "Se"})
-        sql += std::string("INSERT INTO settings VALUES('") + key + "', 1);";
-    sql += "INSERT INTO settings VALUES('money', 500);";
-    sql += std::string("INSERT INTO settings VALUES('Push', ") + (push ? "1" : "0") + ");";
-    return sql;
+pelko_test::SavedGameBuilder savedGame(bool push) {
+    return pelko_test::SavedGameBuilder::pastTutorial().set("Push", push ? 1 : 0);
 }
 
 // The food icon, water's row and the buy button: a 15-minute window opens.
@@ -37,7 +32,7 @@ TEST(PushNotification, DueAtTheWindowsEndOnlyWithPushOnAndFoodServedAndWithdrawn
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir data;
-        writeStore(data.path(), savedGame(c.push));
+        savedGame(c.push).writeStore(data.path());
         Scenario s;
         s.dataDir = data.path();
         s.script = std::string(c.food ? kBuyWater : "") +

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Scenario.h"
+#include "tests/support/SavedGameBuilder.h"
 
 namespace {
 
@@ -13,50 +14,28 @@ using nlohmann::json;
 
 constexpr long long kEpoch = 1800000000;  // the harness's default virtual clock
 
-std::string row(const std::string& key, const std::string& value) {
-    return "INSERT INTO settings VALUES('" + key + "', " + value + ");";
-}
-
 // A game saved 60 s before the harness's clock starts, with a 15-minute window opened 100 s
 // before it: three NEETs (type index 5 hurt), and records of an older, fuller save behind them.
 // Without "saveNeetNum" the store is one an older build wrote.
-std::string savedGame(bool withSavedCount) {
-    std::string sql;
-    for (const auto& [key, value] :
-         std::vector<std::pair<std::string, long long>>{{"save", 1},
-                                                        {"money", 1234},
-                                                        {"exp", 3},
-                                                        {"socialReturnLevel", 4},
-                                                        {"TYPE_A", 2},
-                                                        {"water", 1},
-                                                        {"potato", 1},
-                                                        {"drink", 1},
-                                                        {"dvd", 1},
-                                                        {"book", 1},
-                                                        {"zukanPage", 1},
-                                                        {"diaryPage", 1},
-                                                        {"Bgm", 1},
-                                                        {"Se", 1},
-                                                        {"Push", 1},
-                                                        {"isStartHelp", 1},
-                                                        {"canCreateNeet", 1},
-                                                        {"createStartTime", kEpoch - 100},
-                                                        {"createTimeMax", 900},
-                                                        {"createNeetCount", 5},
-                                                        {"saveTime", kEpoch - 60},
-                                                        {"neetNum", 3}})
-        sql += row(key, std::to_string(value));
-    if (withSavedCount) sql += row("saveNeetNum", "3");
+pelko_test::SavedGameBuilder savedGame(bool withSavedCount) {
+    pelko_test::SavedGameBuilder save =
+        pelko_test::SavedGameBuilder::pastTutorial().set({{"money", 1234},
+                                                          {"exp", 3},
+                                                          {"socialReturnLevel", 4},
+                                                          {"TYPE_A", 2},
+                                                          {"canCreateNeet", 1},
+                                                          {"createStartTime", kEpoch - 100},
+                                                          {"createTimeMax", 900},
+                                                          {"createNeetCount", 5},
+                                                          {"saveTime", kEpoch - 60},
+                                                          {"neetNum", 3}});
+    if (withSavedCount) save.set("saveNeetNum", 3);
     const int types[3] = {2, 5, 8};
     const int lives[3] = {3, 2, 4};
     const char* runAway[3] = {"0.0", "1.25", "0.0"};
-    for (int k = 1; k <= 20; ++k) {
-        const std::string n = std::to_string(k);
-        sql += row("nowNeetType" + n, std::to_string(k <= 3 ? types[k - 1] : 7));
-        sql += row("nowNeetLife" + n, std::to_string(k <= 3 ? lives[k - 1] : 6));
-        sql += row("runAwayTime" + n, k <= 3 ? runAway[k - 1] : "0.5");
-    }
-    return sql;
+    for (int k = 1; k <= 20; ++k)
+        save.neet(k <= 3 ? types[k - 1] : 7, k <= 3 ? lives[k - 1] : 6, k <= 3 ? runAway[k - 1] : "0.5");
+    return save;
 }
 
 const json* neetInSlot(const json& dump, int slot) {
@@ -104,7 +83,7 @@ ScenarioResult reopenAtTheSave(const std::string& data, const json& saved) {
 
 TEST(SaveLoadScenario, ThePrologueLoadsTheSaveAndItsOfflineArrivals) {
     TempDir data;
-    writeStore(data.path(), savedGame(true));
+    savedGame(true).writeStore(data.path());
     Scenario s;
     s.dataDir = data.path();
     s.script = "dump @0\n";
@@ -127,7 +106,7 @@ TEST(SaveLoadScenario, ThePrologueLoadsTheSaveAndItsOfflineArrivals) {
 
 TEST(SaveLoadScenario, KilledInTheBackgroundComesBackAsSaved) {
     TempDir data;
-    writeStore(data.path(), savedGame(true));
+    savedGame(true).writeStore(data.path());
     Scenario first;
     first.dataDir = data.path();
     // A second background without a return saves nothing more.
@@ -152,7 +131,7 @@ TEST(SaveLoadScenario, KilledInPlayAfterAReturnComesBackAsTheSaveLeftIt) {
     // After the save: the return brings arrivals and pushes the hurt NEET past its run-away
     // limit; the play that follows may remove it. None of it was saved.
     TempDir data;
-    writeStore(data.path(), savedGame(true));
+    savedGame(true).writeStore(data.path());
     Scenario first;
     first.dataDir = data.path();
     first.script = "background\ndump @0\nadvance 25\nforeground\nwait 20\ndump @1\nkill\n";
@@ -173,7 +152,7 @@ TEST(SaveLoadScenario, KilledInPlayAfterAReturnComesBackAsTheSaveLeftIt) {
 TEST(SaveLoadScenario, KilledBeforeAnySaveReloadsTheOldStoreTheSameWay) {
     // A store from an older build, and a kill after the load's arrivals raised the running count.
     TempDir data;
-    writeStore(data.path(), savedGame(false));
+    savedGame(false).writeStore(data.path());
     Scenario first;
     first.dataDir = data.path();
     first.script = "dump @0\nframes 10\nkill\n";
@@ -196,7 +175,7 @@ TEST(SaveLoadScenario, KilledBeforeAnySaveReloadsTheOldStoreTheSameWay) {
 
 TEST(SaveLoadScenario, TheReturnAppliesTheTimeSinceTheLastBackground) {
     TempDir data;
-    writeStore(data.path(), savedGame(true));
+    savedGame(true).writeStore(data.path());
     Scenario s;
     s.dataDir = data.path();
     s.script = "background\ndump @0\nadvance 30\nbackground\nadvance 15\nforeground\ndump @1\n";

@@ -1,7 +1,6 @@
 #include "Scenario.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <sys/wait.h>
 #include <cstdlib>
@@ -81,12 +80,4 @@ ScenarioResult runScenario(const Scenario& s) {
         r.dumps.push_back(fs::exists(p) ? nlohmann::json::parse(readAll(p)) : nlohmann::json());
     }
     return r;
-}
-
-void writeStore(const std::string& dir, const std::string& sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((dir + "/settings.sqlite").c_str(), &db), SQLITE_OK);
-    std::string all = "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);" + sql;
-    ASSERT_EQ(sqlite3_exec(db, all.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
 }

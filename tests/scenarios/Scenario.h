@@ -25,9 +25,5 @@ struct Scenario {
 
 ScenarioResult runScenario(const Scenario& s);
 
-// Prepares a saved game as a device has it on disk: a new store file in dir holding the
-// settings table, then the given SQL (INSERT statements). Fails the test on an SQL error.
-void writeStore(const std::string& dir, const std::string& sql);
-
 // A folder removed when the object goes.
 using TempDir = engine::TempFolder;

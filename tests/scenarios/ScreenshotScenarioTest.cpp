@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "Scenario.h"
+#include "tests/support/SavedGameBuilder.h"
 
 namespace {
 
@@ -217,39 +218,17 @@ void expectShown(const json& dump, const Picture& pic, const std::vector<std::st
 // Past the tutorial with some experience and drink being served (opened as the clock starts,
 // so nobody has arrived yet), and two waters chosen last time; one NEET type met and one diary
 // entry unlocked.
-std::string savedGame() {
-    const std::map<std::string, long long> keys = {
-        {"save", 1},
-        {"isStartHelp", 1},
-        {"money", 500},
-        {"exp", 3},
-        {"socialReturnLevel", 1},
-        {"water", 2},
-        {"potato", 1},
-        {"drink", 1},
-        {"dvd", 1},
-        {"book", 1},
-        {"nowSelectFood", 2},
-        {"equipWeapon", 0},
-        {"TYPE_A", 1},
-        {"zukanPage", 1},
-        {"diaryPage", 1},
-        {"Bgm", 1},
-        {"Se", 1},
-        {"Push", 1},
-        {"canCreateNeet", 1},
-        {"createStartTime", 1800000000},
-        {"createNeetCount", 1},
-        {"createTimeMax", 3600},
-        {"saveTime", 1800000000},
-        {"neetNum", 0},
-        {"defeat2", 1},
-        {"diaryNum", 1},
-    };
-    std::string sql;
-    for (const auto& [k, v] : keys)
-        sql += "INSERT INTO settings VALUES('" + k + "', " + std::to_string(v) + ");";
-    return sql;
+pelko_test::SavedGameBuilder savedGame() {
+    return pelko_test::SavedGameBuilder::newGame()
+        .without({"pageType", "noNewNeetCount"})
+        .set({{"exp", 3},
+              {"water", 2},
+              {"nowSelectFood", 2},
+              {"canCreateNeet", 1},
+              {"createStartTime", 1800000000},
+              {"createTimeMax", 3600},
+              {"defeat2", 1},
+              {"diaryNum", 1}});
 }
 
 std::string num(float v) {
@@ -294,7 +273,7 @@ Shots take() {
     fs::create_directories(kept, ec);
     auto run = [&](const std::string& script, int dumps) {
         TempDir data;
-        writeStore(data.path(), savedGame());
+        savedGame().writeStore(data.path());
         Scenario s;
         s.dataDir = data.path();
         s.script = script;

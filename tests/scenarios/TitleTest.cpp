@@ -4,10 +4,12 @@
 #include <string>
 
 #include "Scenario.h"
+#include "tests/support/SavedGameBuilder.h"
 
 namespace {
 
 using nlohmann::json;
+using pelko_test::SavedGameBuilder;
 
 const json* spriteNamed(const json& dump, const std::string& name) {
     for (const auto& s : dump["sprites"])
@@ -134,18 +136,19 @@ TEST(Title, BackKeyShowsOneConfirmationOrAsksTheHost) {
 
 TEST(Title, VolumesFollowTheSavedOptions) {
     struct Case {
-        const char* sql;
+        const char* name;
+        SavedGameBuilder save;
         double music, effects;
     } cases[] = {
-        {"", 0.45, 0.405},
+        {"an empty store", SavedGameBuilder(), 0.45, 0.405},
         // Options are ignored until a game has been saved.
-        {"INSERT INTO settings VALUES('Bgm', 0), ('Se', 0);", 0.45, 0.405},
-        {"INSERT INTO settings VALUES('save', 1), ('Bgm', 0), ('Se', 1);", 0.0, 0.405},
-        {"INSERT INTO settings VALUES('save', 1), ('Bgm', 1), ('Se', 0);", 0.45, 0.0},
+        {"both off, never saved", SavedGameBuilder().set("Bgm", 0).set("Se", 0), 0.45, 0.405},
+        {"music off", SavedGameBuilder().set("save", 1).set("Bgm", 0).set("Se", 1), 0.0, 0.405},
+        {"effects off", SavedGameBuilder().set("save", 1).set("Bgm", 1).set("Se", 0), 0.45, 0.0},
     };
     for (const Case& c : cases) {
         TempDir data;
-        writeStore(data.path(), c.sql);
+        c.save.writeStore(data.path());
         Scenario s;
         s.prologue = false;
         s.dataDir = data.path();
@@ -153,8 +156,8 @@ TEST(Title, VolumesFollowTheSavedOptions) {
         s.dumpsInScript = 1;
         ScenarioResult r = runScenario(s);
         ASSERT_EQ(r.exitCode, 0) << r.stderrText;
-        EXPECT_FLOAT_EQ(r.dumps[0]["audio"]["musicVolume"].get<float>(), c.music) << c.sql;
-        EXPECT_FLOAT_EQ(r.dumps[0]["audio"]["effectsVolume"].get<float>(), c.effects) << c.sql;
+        EXPECT_FLOAT_EQ(r.dumps[0]["audio"]["musicVolume"].get<float>(), c.music) << c.name;
+        EXPECT_FLOAT_EQ(r.dumps[0]["audio"]["effectsVolume"].get<float>(), c.effects) << c.name;
     }
 }
 

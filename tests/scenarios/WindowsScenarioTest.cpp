@@ -6,14 +6,17 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Scenario.h"
+#include "tests/support/SavedGameBuilder.h"
 
 namespace {
 
 using nlohmann::json;
+using pelko_test::SavedGameBuilder;
 
 struct Pt {
     float x = 0, y = 0;
@@ -42,45 +45,10 @@ std::string up(Pt p) {
 }
 
 // A saved game just past its tutorial, with a new game's values; `changes` replace or add keys.
-std::string finishedTutorial(const std::map<std::string, long long>& changes = {}) {
-    std::map<std::string, long long> keys = {
-        {"save", 1},
-        {"isStartHelp", 1},
-        {"money", 500},
-        {"exp", 0},
-        {"socialReturnLevel", 1},
-        {"water", 1},
-        {"potato", 1},
-        {"drink", 1},
-        {"dvd", 1},
-        {"book", 1},
-        {"nowSelectFood", 0},
-        {"equipWeapon", 0},
-        {"TYPE_A", 1},
-        {"TYPE_B", 0},
-        {"TYPE_C", 0},
-        {"TYPE_D", 0},
-        {"TYPE_E", 0},
-        {"zukanPage", 1},
-        {"diaryPage", 1},
-        {"pageType", 0},
-        {"diaryNum", 0},
-        {"Bgm", 1},
-        {"Se", 1},
-        {"Push", 1},
-        {"canCreateNeet", 0},
-        {"createStartTime", 0},
-        {"createNeetCount", 1},
-        {"createTimeMax", 0},
-        {"neetNum", 0},
-        {"noNewNeetCount", 0},
-        {"saveTime", 1800000000},
-    };
-    for (const auto& [k, v] : changes) keys[k] = v;
-    std::string sql;
-    for (const auto& [k, v] : keys)
-        sql += "INSERT INTO settings VALUES('" + k + "', " + std::to_string(v) + ");";
-    return sql;
+SavedGameBuilder finishedTutorial(const std::map<std::string, long long>& changes = {}) {
+    SavedGameBuilder save = SavedGameBuilder::newGame();
+    for (const char* weapon : {"TYPE_B", "TYPE_C", "TYPE_D", "TYPE_E"}) save.set(weapon, 0);
+    return save.set(changes);
 }
 
 // --- reading the dump ---
@@ -169,11 +137,11 @@ const std::vector<std::string> kNoDigits(6, "");
 
 // --- runs ---
 
-// The prologue into the house, from a saved game when sql is not empty. Every dump of the run
+// The prologue into the house, from the saved game when there is one. Every dump of the run
 // must be written, and nothing may be missing from the pack.
-ScenarioResult play(const std::string& sql, const std::string& script, int dumps) {
+ScenarioResult play(const std::optional<SavedGameBuilder>& save, const std::string& script, int dumps) {
     TempDir data;
-    if (!sql.empty()) writeStore(data.path(), sql);
+    if (save) save->writeStore(data.path());
     Scenario s;
     s.dataDir = data.path();
     // Sounds and host commands of the title are not the house's.
@@ -226,16 +194,16 @@ Layout discoverLayout() {
     auto place = [&](const json& d, const std::string& name, Pt& out) {
         if (const json* s = only(d, name, e)) out = centre(*s);
     };
-    const std::string sql = finishedTutorial();
+    const SavedGameBuilder save = finishedTutorial();
 
-    ScenarioResult house = play(sql, "dump @0\n", 1);
+    ScenarioResult house = play(save, "dump @0\n", 1);
     if (!allWritten(house)) return L.error = "the house run failed: " + house.stderrText, L;
     place(house.dumps[0], "UI_common_icon_weapon_off.png", L.weaponIcon);
     place(house.dumps[0], "UI_common_icon_feed_off.png", L.foodIcon);
     place(house.dumps[0], "UI_common_button01.png", L.backButton);
     if (!e.empty()) return L;
 
-    ScenarioResult lists = play(sql, tap(L.foodIcon) + "dump @0\n" + tap(L.weaponIcon) + "dump @1\n", 2);
+    ScenarioResult lists = play(save, tap(L.foodIcon) + "dump @0\n" + tap(L.weaponIcon) + "dump @1\n", 2);
     if (!allWritten(lists)) return L.error = "the list run failed: " + lists.stderrText, L;
     for (int i = 0; i < 5; ++i) {
         const std::string n = std::to_string(i + 1);
@@ -257,7 +225,7 @@ Layout discoverLayout() {
     }
     if (!e.empty()) return L;
 
-    ScenarioResult panels = play(sql,
+    ScenarioResult panels = play(save,
                                  tap(L.foodIcon) + tap(L.foodRow[0]) + "dump @0\n" + tap(L.weaponIcon) +
                                      tap(L.weaponButton[0]) + "dump @1\n",
                                  2);
@@ -291,7 +259,7 @@ TEST(Hud, ANewGamePagedThroughTheTutorialShowsLevelOneNoExperienceAndFiveHundred
     std::string script;
     for (int i = 0; i < 4; ++i) script += "tap 320 700\nwait 0.3\n";
     script += "wait 1\ndump @0\n";
-    ScenarioResult r = play("", script, 1);
+    ScenarioResult r = play(std::nullopt, script, 1);
     ASSERT_TRUE(allWritten(r));
     const json& d = r.dumps[0];
     EXPECT_EQ(d["store"]["isStartHelp"], 1);

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "Scenario.h"
+#include "tests/support/SavedGameBuilder.h"
 
 namespace {
 
 using nlohmann::json;
+using pelko_test::SavedGameBuilder;
 
 struct Pt {
     float x = 0, y = 0;
@@ -71,52 +73,20 @@ std::string bl(int digit) {
 
 // A saved game past its tutorial with nothing met; `changes` replace or add keys. The diary count
 // is set with the met types, so no entry unlocks (and no notice shows) unless a test asks.
-std::string savedGame(const std::map<std::string, long long>& changes = {}) {
-    std::map<std::string, long long> keys = {
-        {"save", 1},
-        {"isStartHelp", 1},
-        {"money", 500},
-        {"exp", 0},
-        {"socialReturnLevel", 1},
-        {"water", 1},
-        {"potato", 1},
-        {"drink", 1},
-        {"dvd", 1},
-        {"book", 1},
-        {"nowSelectFood", 0},
-        {"equipWeapon", 0},
-        {"TYPE_A", 1},
-        {"zukanPage", 1},
-        {"diaryPage", 1},
-        {"pageType", 0},
-        {"diaryNum", 0},
-        {"Bgm", 1},
-        {"Se", 1},
-        {"Push", 1},
-        {"canCreateNeet", 0},
-        {"createStartTime", 0},
-        {"createNeetCount", 1},
-        {"createTimeMax", 0},
-        {"neetNum", 0},
-        {"noNewNeetCount", 0},
-        {"saveTime", 1800000000},
-    };
+SavedGameBuilder savedGame(const std::map<std::string, long long>& changes = {}) {
+    SavedGameBuilder save = SavedGameBuilder::newGame();
     // As a new game stores them.
     for (int t = 1; t <= 40; ++t)
-        keys["defeat" + std::to_string(t)] = keys["isNewZukan" + std::to_string(t)] = 0;
-    for (int d = 1; d <= 16; ++d) keys["isNewDiary" + std::to_string(d)] = 0;
-    for (const auto& [k, v] : changes) keys[k] = v;
-    std::string sql;
-    for (const auto& [k, v] : keys)
-        sql += "INSERT INTO settings VALUES('" + k + "', " + std::to_string(v) + ");";
-    return sql;
+        save.set("defeat" + std::to_string(t), 0).set("isNewZukan" + std::to_string(t), 0);
+    for (int d = 1; d <= 16; ++d) save.set("isNewDiary" + std::to_string(d), 0);
+    return save.set(changes);
 }
 
 // The prologue into the house from the saved game, then the script. Every dump must be written
 // and nothing may be missing from the pack.
-ScenarioResult play(const std::string& sql, const std::string& script, int dumps) {
+ScenarioResult play(const SavedGameBuilder& save, const std::string& script, int dumps) {
     TempDir data;
-    writeStore(data.path(), sql);
+    save.writeStore(data.path());
     Scenario s;
     s.dataDir = data.path();
     // The title's sounds are not the window's.
@@ -254,10 +224,10 @@ TEST(Zukan, ANewGameListsSilhouettesWithPlaceholderNamesAndRareMarksOnTheSuperRa
 
 TEST(Zukan, MetTypesShowTheirPictureNameAndNewMarkUntilViewedAndTheBadgeUntilAllAre) {
     // Types 2 and 4 (page 1, entries 1 and 3) each defeated once.
-    const std::string sql = savedGame({{"defeat2", 1}, {"defeat4", 1}});
+    const SavedGameBuilder save = savedGame({{"defeat2", 1}, {"defeat4", 1}});
     const std::string script = tap(kBookIcon) + "dump @0\nwait 0.6\ndump @1\n" + tap(kIcon[1]) + "dump @2\n" +
                                tap(kBack) + "dump @3\n" + tap(kIcon[3]) + tap(kBack) + "dump @4\n";
-    ScenarioResult r = play(sql, script, 5);
+    ScenarioResult r = play(save, script, 5);
     ASSERT_TRUE(allWritten(r));
 
     const json& list = r.dumps[0];
@@ -300,20 +270,18 @@ TEST(Zukan, MetTypesShowTheirPictureNameAndNewMarkUntilViewedAndTheBadgeUntilAll
 TEST(Zukan, ATypeDefeatedInTheHouseIsMetInTheEncyclopedia) {
     // A type 6 NEET (index 5: page 2, entry 0) of 3 life in the house, weapon 0 at level 2 takes
     // 3. Its arrival window closed 100 s ago, far from withering.
-    const std::string sql = savedGame({{"TYPE_A", 2},
-                                       {"zukanPage", 2},
-                                       {"createStartTime", 1800000000 - 100},
-                                       {"neetNum", 1},
-                                       {"saveNeetNum", 1},
-                                       {"nowNeetType1", 5},
-                                       {"nowNeetLife1", 3}}) +
-                            "INSERT INTO settings VALUES('runAwayTime1', 0.0);";
-    ScenarioResult probe = play(sql, "dump @0\n", 1);
+    const SavedGameBuilder save = savedGame({{"TYPE_A", 2},
+                                             {"zukanPage", 2},
+                                             {"createStartTime", 1800000000 - 100},
+                                             {"neetNum", 1},
+                                             {"saveNeetNum", 1}})
+                                      .neet(5, 3);
+    ScenarioResult probe = play(save, "dump @0\n", 1);
     ASSERT_TRUE(allWritten(probe));
     ASSERT_EQ(probe.dumps[0]["neets"].size(), 1u);
     const json& neet = probe.dumps[0]["neets"][0];
     const Pt at{neet["x"].get<float>(), neet["y"].get<float>()};
-    ScenarioResult r = play(sql, tap(at) + "wait 1\n" + tap(kBookIcon) + "dump @0\n", 1);
+    ScenarioResult r = play(save, tap(at) + "wait 1\n" + tap(kBookIcon) + "dump @0\n", 1);
     ASSERT_TRUE(allWritten(r));
     const json& d = r.dumps[0];
     ASSERT_EQ(d["store"]["defeat6"], 1) << "the NEET was not defeated";
@@ -442,7 +410,7 @@ TEST(Zukan, TappingAMetPictureReactsForTwoSecondsAndSnapsBackASilhouetteNever) {
         std::string script = tap(kBookIcon) + tap(kIcon[entry]) + tap(kPicture);
         for (int k = 0; k < kSteps; ++k) script += "frames 6\ndump @" + std::to_string(k) + "\n";
         TempDir data;
-        writeStore(data.path(), savedGame({{"defeat2", 1}}));
+        savedGame({{"defeat2", 1}}).writeStore(data.path());
         Scenario s;
         s.dataDir = data.path();
         s.script = script;
@@ -531,7 +499,8 @@ TEST(Zukan, SwipesStopAtTheLastPage) {
 
 TEST(Diary, LockedEntriesRefuseTheFifthIsNeverSelectableAndAnOpenedEntryIsStoredAsRead) {
     // Two entries unlocked, none read.
-    const std::string sql = savedGame({{"diaryNum", 2}, {"defeat2", 1}, {"defeat3", 1}, {"defeat4", 1}});
+    const SavedGameBuilder save =
+        savedGame({{"diaryNum", 2}, {"defeat2", 1}, {"defeat3", 1}, {"defeat4", 1}});
     std::string script = tap(kBookIcon) + tap(kDiaryTab) + "dump @0\n";
     script += tap(kDiaryLabel[2]) + "dump @1\n";
     // Where the hidden fifth label stands, clear of the fourth.
@@ -539,7 +508,7 @@ TEST(Diary, LockedEntriesRefuseTheFifthIsNeverSelectableAndAnOpenedEntryIsStored
     script += tap(kDiaryLabel[0]) + "dump @3\n";
     script += tap(kBack) + "dump @4\n";
     script += tap(kDiaryLabel[1]) + tap(kBack) + "dump @5\n";
-    ScenarioResult r = play(sql, script, 6);
+    ScenarioResult r = play(save, script, 6);
     ASSERT_TRUE(allWritten(r));
 
     const json& list = r.dumps[0];
@@ -597,7 +566,7 @@ TEST(Diary, LockedEntriesRefuseTheFifthIsNeverSelectableAndAnOpenedEntryIsStored
 }
 
 // The last diary page open on entry 16, all entries unlocked and read.
-std::string lastDiaryPage() {
+SavedGameBuilder lastDiaryPage() {
     std::map<std::string, long long> keys = {{"diaryNum", 16}, {"pageType", 1}, {"diaryPage", 4}};
     for (int d = 1; d <= 16; ++d) keys["isNewDiary" + std::to_string(d)] = 1;
     return savedGame(keys);

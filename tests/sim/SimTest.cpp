@@ -14,6 +14,7 @@
 #include "actors/CMother.h"
 #include "actors/NeetTables.h"
 #include "desktop/StandInVideo.h"
+#include "engine/assets/TempFolder.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scene.h"
@@ -225,7 +226,9 @@ int runSim(const std::string& args) {
 }
 
 TEST(SimCommandLine, BadOptionsExitTwo) {
-    const fs::path out = fs::temp_directory_path() / "pelko-sim-test-bad";
+    const engine::TempFolder folder("pelko-sim-test-bad");
+    ASSERT_TRUE(folder.ok());
+    const fs::path out = folder.file("out");
     const std::string o = " --out " + out.string();
     const char* bad[] = {
         "--days -1 --seed 1",
@@ -246,8 +249,9 @@ TEST(SimCommandLine, BadOptionsExitTwo) {
 }
 
 TEST(SimCommandLine, ARunEndsWithAWholeReport) {
-    const fs::path out = fs::temp_directory_path() / ("pelko-sim-test-" + std::to_string(::getpid()));
-    fs::remove_all(out);
+    const engine::TempFolder folder("pelko-sim-test");
+    ASSERT_TRUE(folder.ok());
+    const fs::path out = folder.file("out");
     ASSERT_EQ(runSim("--days 1 --seed 2 --visits 2 --minutes 1 --runs 2 --food water --out " + out.string()),
               0);
     std::ifstream csv(out / "report.csv");
@@ -259,7 +263,6 @@ TEST(SimCommandLine, ARunEndsWithAWholeReport) {
     html << std::ifstream(out / "report.html").rdbuf();
     EXPECT_NE(html.str().find("days to level 25"), std::string::npos);
     for (const auto& e : fs::directory_iterator(out)) EXPECT_NE(e.path().extension(), ".part") << e.path();
-    fs::remove_all(out);
 }
 
 }  // namespace

@@ -9,22 +9,22 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "engine/assets/TempFolder.h"
 
 namespace pelko_test {
 
 class LoopbackServer {
 public:
     explicit LoopbackServer(bool tls = false) : tls_(tls) {
-        char pattern[] = "/tmp/pelko-feed-XXXXXX";
-        if (!mkdtemp(pattern)) {
-            error_ = "mkdtemp failed";
+        if (!temp_.ok()) {
+            error_ = "no temporary folder";
             return;
         }
-        dir_ = pattern;
+        dir_ = temp_.path();
         std::string log = dir_ + "/requests.log";
         std::ofstream(log).close();
         std::string cert = dir_ + "/cert.pem", key = dir_ + "/key.pem";
@@ -73,8 +73,6 @@ public:
             kill(pid_, SIGTERM);
             waitpid(pid_, nullptr, 0);
         }
-        std::error_code ec;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
     }
 
     LoopbackServer(const LoopbackServer&) = delete;
@@ -98,6 +96,7 @@ public:
 
 private:
     bool tls_;
+    engine::TempFolder temp_{"pelko-feed"};
     std::string dir_;
     std::string error_;
     std::string caFile_;

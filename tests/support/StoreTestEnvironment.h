@@ -2,13 +2,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>  // mkdtemp
 
-#include <filesystem>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/TempFolder.h"
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 
@@ -18,20 +18,18 @@ public:
     explicit StoreTestEnvironment(std::string name) : name_(std::move(name)) {}
 
     void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / ("pelko-" + name_ + "-XXXXXX")).string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        engine::FileUtils::getInstance()->setWritablePath(dir_);
+        dir_ = std::make_unique<engine::TempFolder>("pelko-" + name_);
+        ASSERT_TRUE(dir_->ok());
+        engine::FileUtils::getInstance()->setWritablePath(dir_->path());
         engine::setLogQuiet(true);
     }
     void TearDown() override {
         engine::SettingsStore::destroyInstance();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        dir_.reset();
     }
 
 private:
     std::string name_;
-    std::string dir_;
+    // Made in SetUp and gone in TearDown: the test framework may keep the environment past exit.
+    std::unique_ptr<engine::TempFolder> dir_;
 };

@@ -8,12 +8,26 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace pelko_test {
 
 class Xvfb {
 public:
+    // Its one screen, in pixels (24-bit colour).
+    static constexpr int kScreenWidth = 1280, kScreenHeight = 1024;
+
+    // $DISPLAY when it is set; otherwise a server of our own started in `server` and its display,
+    // empty when it did not start.
+    static std::string displayOrStart(std::unique_ptr<Xvfb>& server) {
+        const char* display = std::getenv("DISPLAY");
+        if (display && *display) return display;
+        server = std::make_unique<Xvfb>();
+        return server->display();
+    }
+
     Xvfb() {
         int fds[2];
         if (pipe(fds) != 0) return;
@@ -22,8 +36,10 @@ public:
             // The server must not outlive a test that crashes.
             prctl(PR_SET_PDEATHSIG, SIGTERM);
             close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
+            const std::string fd = std::to_string(fds[1]);
+            const std::string screen =
+                std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
                    "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }

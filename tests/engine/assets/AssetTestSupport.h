@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>  // mkdtemp
 
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TempFolder.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/null/NullGraphics.h"
@@ -68,31 +68,15 @@ inline std::string jpegHeader(uint16_t w, uint16_t h, uint8_t sof = 0xC0) {
     return s + segment(sof, frame);
 }
 
-// A fresh folder under the system's temporary folder, removed with the object.
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "pelko-assets-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) ADD_FAILURE() << "mkdtemp failed";
-        path_ = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
+using TempDir = engine::TempFolder;
 
 // Fresh singletons with the null backends, the resource root in a temporary folder and the log
 // captured; torn down after the test.
 class AssetTest : public engine_test::EngineFixture {
 protected:
     void SetUp() override {
-        StartEngine(dir_.path().string());
+        ASSERT_TRUE(dir_.ok());
+        ASSERT_NO_FATAL_FAILURE(StartEngine(dir_.path()));
         CaptureLog();
     }
     void TearDown() override {
@@ -105,7 +89,7 @@ protected:
 
     void frame() { engine::Director::getInstance()->mainLoop(kDt); }
     void write(const std::string& relative, const std::string& bytes) {
-        writeFile(dir_.path() / relative, bytes);
+        writeFile(dir_.file(relative), bytes);
     }
     size_t missingCount(const std::string& name) const {
         size_t n = 0;
@@ -114,7 +98,7 @@ protected:
         return n;
     }
 
-    TempDir dir_;
+    TempDir dir_{"pelko-assets"};
 };
 
 }  // namespace asset_test

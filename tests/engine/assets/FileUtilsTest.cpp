@@ -12,23 +12,24 @@ using engine::FileUtils;
 class FileUtilsTest : public AssetTest {
 protected:
     std::string rel(const std::string& full) const {
-        const std::string root = dir_.path().string() + "/";
+        const std::string root = dir_.path() + "/";
         return full.rfind(root, 0) == 0 ? full.substr(root.size()) : full;
     }
 };
 
 TEST_F(FileUtilsTest, NamesResolveThroughTheSearchPathsInOrderThenTheRoot) {
-    TempDir outside;  // an absolute search path, not under the root
+    TempDir outside("pelko-assets");  // an absolute search path, not under the root
+    ASSERT_TRUE(outside.ok());
     write("a/x.png", "a");
     write("b/x.png", "b");
     write("x.png", "root");
     write("b/y.png", "b");
     write("z.png", "root");
     write("b/sub/v.png", "b");
-    writeFile(outside.path() / "w.png", "outside");
-    writeFile(outside.path() / "x.png", "outside");
+    writeFile(outside.file("w.png"), "outside");
+    writeFile(outside.file("x.png"), "outside");
     FileUtils* f = FileUtils::getInstance();
-    f->setSearchPaths({"a", "b/", outside.path().string()});
+    f->setSearchPaths({"a", "b/", outside.path()});
 
     struct Case {
         std::string name;
@@ -56,7 +57,7 @@ TEST_F(FileUtilsTest, NamesResolveThroughTheSearchPathsInOrderThenTheRoot) {
     // Extending and replacing the list changes the answers at once.
     f->addSearchPath("b", true);
     EXPECT_EQ(rel(f->fullPathForFilename("x.png")), "b/x.png");
-    f->setSearchPaths({outside.path().string()});
+    f->setSearchPaths({outside.path()});
     EXPECT_EQ(rel(f->fullPathForFilename("x.png")), outside.file("x.png"));
     EXPECT_EQ(rel(f->fullPathForFilename("y.png")), "");
     f->setSearchPaths({});
@@ -84,7 +85,7 @@ TEST_F(FileUtilsTest, FilesWrittenOrDeletedLaterAreSeen) {
     EXPECT_FALSE(f->isFileExist("save.dat"));
     write("b/save.dat", "1");
     EXPECT_EQ(rel(f->fullPathForFilename("save.dat")), "b/save.dat");
-    fs::remove(dir_.path() / "b/save.dat");
+    fs::remove(dir_.file("b/save.dat"));
     EXPECT_FALSE(f->isFileExist("save.dat")) << "a deleted file is still reported";
     EXPECT_EQ(f->getStringFromFile("save.dat"), "");
     write("save.dat", "2");

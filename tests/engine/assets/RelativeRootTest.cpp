@@ -5,11 +5,14 @@
 #include <fstream>
 
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/TempFolder.h"
 
 namespace fs = std::filesystem;
 
 TEST(RelativeRoot, ResolvedPathsNameTheSameFileAgain) {
-    fs::path base = fs::temp_directory_path() / "pelko-relroot";
+    engine::TempFolder folder("pelko-relroot");
+    ASSERT_TRUE(folder.ok());
+    const fs::path base = folder.path();
     fs::create_directories(base / "pack" / "SE");
     std::ofstream(base / "pack" / "SE" / "a.mp3") << "x";
     fs::path old = fs::current_path();
@@ -24,5 +27,4 @@ TEST(RelativeRoot, ResolvedPathsNameTheSameFileAgain) {
     fs::current_path(old);
     files->setResourceRoot("");
     files->setSearchPaths({});
-    fs::remove_all(base);
 }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>  // mkdtemp
 #include "tests/SharedTestData.h"
 
 #include <algorithm>
@@ -17,6 +16,7 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TempFolder.h"
 #include "engine/assets/Texture2D.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/backend/null/NullGraphics.h"
@@ -547,9 +547,8 @@ std::string makePng(uint32_t width, uint32_t height) {
 class SpriteFrameCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::path(::testing::TempDir()) / "pelko-sheets-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
+        ASSERT_TRUE(temp_.ok());
+        dir_ = temp_.path();
         FileUtils* files = FileUtils::getInstance();
         oldRoot_ = files->getResourceRoot();
         oldPaths_ = files->getSearchPaths();
@@ -571,8 +570,6 @@ protected:
         Director::getInstance()->setBackend(oldBackend_);
         FileUtils::getInstance()->setResourceRoot(oldRoot_);
         FileUtils::getInstance()->setSearchPaths(oldPaths_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
     }
 
     // Frames of one sheet: a.png rotated, b.png trimmed.
@@ -586,6 +583,7 @@ protected:
 
     NullGraphicsBackend backend_;
     GraphicsBackend* oldBackend_ = nullptr;
+    TempFolder temp_{"pelko-sheets"};
     fs::path dir_;
     std::string oldRoot_;
     std::vector<std::string> oldPaths_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,24 +16,28 @@
 #include "engine/core/Missing.h"
 #include "engine/core/Scene.h"
 #include "engine/host/HostBridge.h"
+#include "engine/shell/HeadlessShell.h"
 
 namespace engine_test {
 
 constexpr float kDt = 1.0f / 60.0f;
 
-// The director on the null backend with nothing loaded, and the log captured: the part every
-// engine fixture starts from.
+// The director on the null backend with nothing loaded (through the headless shell, with a
+// writable folder of its own), and the log captured: the part every engine fixture starts from.
 class EngineFixture : public ::testing::Test {
 protected:
     // Files are found under `root` alone.
     void StartEngine(const std::string& root) {
-        engine::Director* d = engine::Director::getInstance();
-        d->purge();
+        engine::Director::getInstance()->purge();
         graphics_.setCountCommands(true);
-        d->setBackend(&graphics_);
+        engine::ShellOptions o;
+        o.tempPrefix = "pelko-engine";
+        o.graphics = &graphics_;
+        o.loadDelayFrames = 0;
+        shell_.emplace(std::move(o));
+        ASSERT_TRUE(shell_->ok());
         engine::FileUtils::getInstance()->setResourceRoot(root);
         engine::FileUtils::getInstance()->setSearchPaths({});
-        engine::TextureCache::getInstance()->setLoadDelayFrames(0);
     }
     void CaptureLog() {
         engine::clearMissingAssets();
@@ -41,11 +46,7 @@ protected:
             logLines_.push_back(tag + ": " + line);
         });
     }
-    void StopEngine() {
-        engine::Director* d = engine::Director::getInstance();
-        d->purge();
-        d->setBackend(nullptr);
-    }
+    void StopEngine() { shell_.reset(); }
     static void ReleaseLog() {
         engine::setLogSink({});
         engine::clearMissingAssets();
@@ -60,6 +61,9 @@ protected:
 
     engine::NullGraphicsBackend graphics_;
     std::vector<std::string> logLines_;
+
+private:
+    std::optional<engine::HeadlessShell> shell_;
 };
 
 // The engine's singletons as a fresh process has them, with the null backend installed and the
@@ -67,7 +71,7 @@ protected:
 class EngineTest : public EngineFixture {
 protected:
     void SetUp() override {
-        StartEngine("");
+        ASSERT_NO_FATAL_FAILURE(StartEngine(""));
         engine::HostBridge::set(nullptr);
         engine::Clock::setSource({});
         CaptureLog();

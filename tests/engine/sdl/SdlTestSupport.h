@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/backend/sdl/SdlGraphicsBackend.h"
 #include "engine/core/Renderer.h"
 #include "engine/core/Types.h"
+#include "engine/shell/HeadlessShell.h"
 
 namespace pelko_test {
 
@@ -34,8 +36,9 @@ void writePng(const std::string& path, int w, int h, const std::function<Rgba(in
 // Saves a picture for a person to look at (PELKO_BINARY_DIR/sdl-shots/NAME).
 std::string saveShot(const engine::ImageData& image, const std::string& name);
 
-// The backend installed in the director with a 640 × 1136 show-all view; everything torn down
-// (scene, caches, textures) before the backend goes.
+// The backend installed in the director through the headless shell (a writable folder of its
+// own) with a 640 × 1136 show-all view; everything torn down (scene, caches, textures) before
+// the backend goes.
 class EngineWithBackend {
 public:
     explicit EngineWithBackend(std::unique_ptr<engine::SdlGraphicsBackend> backend,
@@ -45,6 +48,7 @@ public:
 
 private:
     std::unique_ptr<engine::SdlGraphicsBackend> backend_;
+    std::optional<engine::HeadlessShell> shell_;
 };
 
 // Tests never need a sound card or a display's own settings.

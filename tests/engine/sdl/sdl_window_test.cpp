@@ -1,8 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -13,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
+#include "tests/support/Xvfb.h"
 
 using namespace engine;
 using namespace pelko_test;
@@ -39,43 +36,6 @@ public:
 private:
     const char* name_;
     std::optional<std::string> old_;
-};
-
-// An X server of our own when there is no display: Xvfb picks a free display number and writes
-// it to the pipe we hand it.
-class Xvfb {
-public:
-    Xvfb() {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            // The server must not outlive a test that crashes.
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            close(fds[0]);
-            std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten",
-                   "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        close(fds[0]);
-        if (!number.empty()) display_ = ":" + number;
-    }
-    ~Xvfb() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string display_;
 };
 
 Scene* windowScene(const TempDir& dir) {
@@ -121,13 +81,10 @@ void checkDesignShot(const ImageData& shot) {
 
 TEST(SdlWindowTest, RealWindowUnderXvfbDrawsAndTakesAScreenshot) {
     useDummyAudio();
-    std::unique_ptr<Xvfb> server;
-    const char* display = getenv("DISPLAY");
-    if (!display || !*display) {
-        server = std::make_unique<Xvfb>();
-        ASSERT_FALSE(server->display().empty()) << "could not start Xvfb (is the xvfb package installed?)";
-    }
-    ScopedEnv displayEnv("DISPLAY", server ? server->display().c_str() : display);
+    std::unique_ptr<pelko_test::Xvfb> server;
+    const std::string display = pelko_test::Xvfb::displayOrStart(server);
+    ASSERT_FALSE(display.empty()) << "could not start Xvfb (is the xvfb package installed?)";
+    ScopedEnv displayEnv("DISPLAY", display.c_str());
     ScopedEnv driverEnv("SDL_VIDEODRIVER", "x11");
 
     TempDir dir;

@@ -1,6 +1,7 @@
 #include "engine/store/SettingsStore.h"
 
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/TempFolder.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "tests/support/FaultVfs.h"
@@ -71,9 +72,8 @@ uint32_t bitsOf(float f) {
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string tmpl = (fs::temp_directory_path() / "pelko-store-XXXXXX").string();
-        ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-        dir_ = tmpl;
+        ASSERT_TRUE(temp_.ok());
+        dir_ = temp_.path();
         path_ = dir_ + "/settings.sqlite";
         engine::Clock::setSource([] { return engine::WallTime{1234, 0}; });
         engine::setLogSink([this](const std::string& tag, const std::string& line) {
@@ -83,7 +83,6 @@ protected:
     void TearDown() override {
         engine::setLogSink({});
         engine::Clock::setSource({});
-        fs::remove_all(dir_);
     }
     bool logged(const std::string& part) const {
         for (const auto& l : logs_)
@@ -98,6 +97,7 @@ protected:
         return out;
     }
 
+    engine::TempFolder temp_{"pelko-store"};
     std::string dir_, path_;
     std::vector<std::string> logs_;
 };
