@@ -188,8 +188,8 @@ std::string uriPath(const std::string& p) {
 
 // Whether the file (or, when it is absent, a new one) and its companions could be written.
 bool canWrite(const std::string& p) {
-    std::string dir = fs::path(p).parent_path().string();
-    if (dir.empty()) dir = ".";
+    fs::path dir = fs::path(p).parent_path();
+    if (dir.empty()) dir = fs::path(".");
     if (::access(dir.c_str(), W_OK) != 0) return false;
     return !pathExists(p) || ::access(p.c_str(), W_OK) == 0;
 }

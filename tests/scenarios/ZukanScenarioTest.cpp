@@ -59,7 +59,9 @@ const json kSilhouette = {29, 28, 26};
 const json kUntinted = {255, 255, 255};
 
 std::string two(int n) {
-    return (n < 10 ? "0" : "") + std::to_string(n);
+    std::string s = std::to_string(n);
+    if (n < 10) s.insert(0, 1, '0');  // appending, not "0" + s: GCC 12's -Wrestrict misfires on that
+    return s;
 }
 std::string neetPicture(int type) {
     return "Cha_neet_" + two(type + 1) + "_01.png";
