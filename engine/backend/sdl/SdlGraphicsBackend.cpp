@@ -25,23 +25,27 @@ constexpr const char* kTag = "sdl";
 // Pictures up to this size share atlas pages on a GPU renderer, so that sprites of different
 // pictures draw in one batch. Each keeps a border of its own edge pixels, so that a sample a
 // little outside its region reads what a texture of its own would (clamped to the edge).
-constexpr int kAtlasPage = 2048;
+constexpr int kAtlasPage = 1024;
 constexpr int kAtlasMaxSide = 768;
 constexpr int kAtlasBorder = 2;
 // A white block at the top left of every page: plain colour quads sample it and join the batch.
 constexpr int kWhiteSide = 4;
 
+// a × b / 255, rounded to nearest (exact for all 8-bit values, without a division).
 uint8_t times(uint8_t a, uint8_t b) {
-    return static_cast<uint8_t>((a * b + 127) / 255);
+    const unsigned t = static_cast<unsigned>(a) * b + 128;
+    return static_cast<uint8_t>((t + (t >> 8)) >> 8);
 }
 
 // Pixels with their colour multiplied by their alpha, so that one blend function draws both
 // blended and additive quads (the alpha a quad leaves is what tells them apart).
+// In blue, green, red, alpha byte order (SDL's ARGB8888), the order Mesa's software rasterizer
+// draws into and takes its fast paths on.
 void premultiply(const uint8_t* from, uint8_t* to, size_t pixels) {
     for (size_t i = 0; i < pixels; ++i, from += 4, to += 4) {
-        to[0] = times(from[0], from[3]);
+        to[0] = times(from[2], from[3]);
         to[1] = times(from[1], from[3]);
-        to[2] = times(from[2], from[3]);
+        to[2] = times(from[0], from[3]);
         to[3] = from[3];
     }
 }
@@ -250,7 +254,8 @@ struct SdlGraphicsBackend::Impl {
     }
 
     SDL_Texture* makeTexture(int w, int h, const void* pixels) {
-        SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+        const Uint32 format = atlas ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+        SDL_Texture* t = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!t) {
             log(kTag, "cannot create a %d x %d texture: %s", w, h, SDL_GetError());
             return nullptr;
