@@ -126,8 +126,9 @@ Drawn drawPictures(bool atlas) {
     for (int i = 0; i < 60; ++i) {
         const bool plain = i % 7 == 3;
         void* t = plain ? nullptr : textures[static_cast<size_t>(i) % textures.size()];
-        const float x = 20.0f + static_cast<float>(i % 6) * 101.3f,
-                    y = 30.0f + static_cast<float>(i / 6) * 108.7f;
+        const int column = i % 6, row = i / 6;  // a grid of overlapping quads
+        const float x = 20.0f + static_cast<float>(column) * 101.3f,
+                    y = 30.0f + static_cast<float>(row) * 108.7f;
         const Color4B tint{static_cast<uint8_t>(255 - i), 200, static_cast<uint8_t>(100 + i), 255};
         commands.push_back(quad(t, x, y, 123.7f + static_cast<float>(i % 5), 127.1f,
                                 0.013f * static_cast<float>(i % 4), tint, i % 2));
