@@ -172,11 +172,15 @@ struct SdlGraphicsBackend::Impl {
         SDL_Texture* texture = nullptr;
         float u0 = 0.0f, v0 = 0.0f, us = 1.0f, vs = 1.0f;  // the region, in the texture's 0 … 1
         int page = -1;
+        SDL_Rect slot{};  // on a page: the place it holds, border included
     };
     struct Page {
         SDL_Texture* texture = nullptr;
         ShelfPacker packer{kAtlasPage};
         int live = 0;  // pictures on it
+        // Places of destroyed pictures, taken again by pictures that fit: labels made again
+        // whenever their text changes must not fill pages without end.
+        std::vector<SDL_Rect> freed;
     };
     std::unordered_set<Picture*> pictures;
     std::vector<Page> pages;
@@ -295,8 +299,15 @@ struct SdlGraphicsBackend::Impl {
     bool placeOnPage(const ImageData& image, Picture& out) {
         const int b = kAtlasBorder, w = image.width + 2 * b, h = image.height + 2 * b;
         int x = 0, y = 0;
+        SDL_Rect slot{0, 0, w, h};
         size_t index = 0;
-        while (index < pages.size() && !pages[index].packer.place(w, h, x, y)) ++index;
+        if (!takeFreed(w, h, index, slot)) {
+            while (index < pages.size() && !pages[index].packer.place(w, h, x, y)) ++index;
+            slot.x = x;
+            slot.y = y;
+        }
+        x = slot.x;
+        y = slot.y;
         if (index == pages.size()) {
             Page page;
             page.texture = makeTexture(kAtlasPage, kAtlasPage, nullptr);
@@ -304,9 +315,11 @@ struct SdlGraphicsBackend::Impl {
             pageTextures.insert(page.texture);
             placeWhite(page);
             if (!page.packer.place(w, h, x, y)) {
+                pageTextures.erase(page.texture);
                 SDL_DestroyTexture(page.texture);
                 return false;
             }
+            slot = SDL_Rect{x, y, w, h};
             pages.push_back(std::move(page));
         }
         std::vector<uint8_t> padded(static_cast<size_t>(w) * h * 4);
@@ -323,6 +336,7 @@ struct SdlGraphicsBackend::Impl {
         ++page.live;
         out.texture = page.texture;
         out.page = static_cast<int>(index);
+        out.slot = slot;
         out.u0 = static_cast<float>(x + b) / kAtlasPage;
         out.v0 = static_cast<float>(y + b) / kAtlasPage;
         out.us = static_cast<float>(image.width) / kAtlasPage;
@@ -330,14 +344,34 @@ struct SdlGraphicsBackend::Impl {
         return true;
     }
 
+    // The smallest freed place on any page that holds w × h.
+    bool takeFreed(int w, int h, size_t& index, SDL_Rect& slot) {
+        bool found = false;
+        size_t best = 0;
+        for (size_t i = 0; i < pages.size(); ++i)
+            for (size_t k = 0; k < pages[i].freed.size(); ++k) {
+                const SDL_Rect& r = pages[i].freed[k];
+                if (r.w < w || r.h < h) continue;
+                if (found && r.w * r.h >= slot.w * slot.h) continue;
+                found = true;
+                index = i;
+                best = k;
+                slot = r;
+            }
+        if (found) pages[index].freed.erase(pages[index].freed.begin() + static_cast<std::ptrdiff_t>(best));
+        return found;
+    }
+
     void freePicture(Picture* p) {
         if (p->page < 0) {
             SDL_DestroyTexture(p->texture);
-        } else if (--pages[static_cast<size_t>(p->page)].live == 0) {
+        } else if (Page& page = pages[static_cast<size_t>(p->page)]; --page.live == 0) {
             // An empty page is used again from the top.
-            Page& page = pages[static_cast<size_t>(p->page)];
             page.packer.reset();
+            page.freed.clear();
             placeWhite(page);
+        } else {
+            page.freed.push_back(p->slot);
         }
         delete p;
     }

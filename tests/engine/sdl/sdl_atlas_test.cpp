@@ -107,6 +107,7 @@ struct Drawn {
     size_t batches = 0;
     size_t pages = 0;
     size_t pagesAfterReload = 0;
+    size_t pagesAfterLabels = 0;
 };
 
 // The same frame of small pictures (scaled, turned, flipped, tinted, between plain colour quads)
@@ -142,6 +143,13 @@ Drawn drawPictures(bool atlas) {
     for (size_t i = 0; i < sizes.size(); ++i)
         backend->destroyTexture(backend->createTexture(picture(sizes[i].first, sizes[i].second, 0)));
     out.pagesAfterReload = backend->atlasPageCount();
+    // A label made again at each change of its text, beside a picture that stays: the places
+    // of the labels let go are taken again.
+    void* stays = backend->createTexture(picture(8, 8, 1));
+    for (int i = 0; i < 3000; ++i)
+        backend->destroyTexture(backend->createTexture(picture(10 + i % 50, 20, 0)));
+    out.pagesAfterLabels = backend->atlasPageCount();
+    backend->destroyTexture(stays);
     return out;
 }
 
@@ -158,6 +166,7 @@ TEST(SdlAtlasTest, SmallPicturesDrawInOneBatchAndLookTheSame) {
     EXPECT_EQ(shared.batches, 1u);
     EXPECT_EQ(shared.pages, 1u);
     EXPECT_EQ(shared.pagesAfterReload, 1u);
+    EXPECT_EQ(shared.pagesAfterLabels, 1u);
     ASSERT_EQ(shared.shot.rgba.size(), separate.shot.rgba.size());
     // Premultiplied colour rounds a translucent pixel's channels by a step or two. And the GPU may
     // round a sample that falls on the boundary of two texels either way once the coordinates
