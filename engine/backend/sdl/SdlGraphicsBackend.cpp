@@ -43,10 +43,19 @@ uint8_t times(uint8_t a, uint8_t b) {
 // draws into and takes its fast paths on.
 void premultiply(const uint8_t* from, uint8_t* to, size_t pixels) {
     for (size_t i = 0; i < pixels; ++i, from += 4, to += 4) {
-        to[0] = times(from[2], from[3]);
-        to[1] = times(from[1], from[3]);
-        to[2] = times(from[0], from[3]);
-        to[3] = from[3];
+        const uint8_t a = from[3];
+        if (a == 255 || a == 0) {
+            // Most pixels of a sheet: opaque (only turned to blue first) or clear (all zero).
+            uint32_t p;
+            std::memcpy(&p, from, 4);
+            p = a ? (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu) : 0;
+            std::memcpy(to, &p, 4);
+            continue;
+        }
+        to[0] = times(from[2], a);
+        to[1] = times(from[1], a);
+        to[2] = times(from[0], a);
+        to[3] = a;
     }
 }
 
