@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -112,6 +113,7 @@ struct Batch {
 
 // One frame of the scene's commands in window pixels.
 struct RawFrame {
+    SDL_Rect clip;  // the design area in the window, as the backend clips to it
     std::vector<SDL_Vertex> vertices;
     std::vector<Batch> batches;
     size_t quads() const { return vertices.size() / 4; }
@@ -131,17 +133,31 @@ inline RawFrame captureRawFrame(engine::SdlGraphicsBackend& backend, std::vector
         (view->getViewportOrigin().y + view->getDesignResolutionSize().height * view->getScale()) *
         pixelRatio;
     RawFrame f;
+    const engine::Size design = view->getDesignResolutionSize();
+    const float left = view->getViewportOrigin().x * pixelRatio,
+                top = view->getViewportOrigin().y * pixelRatio;
+    f.clip = {static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), 0, 0};
+    f.clip.w = static_cast<int>(std::lround(left + design.width * s)) - f.clip.x;
+    f.clip.h = static_cast<int>(std::lround(top + design.height * s)) - f.clip.y;
+    f.clip.x = std::max(f.clip.x, 0);
+    f.clip.y = std::max(f.clip.y, 0);
+    f.clip.w = std::min(f.clip.w, outW - f.clip.x);
+    f.clip.h = std::min(f.clip.h, outH - f.clip.y);
     for (const engine::DrawCommand& cmd : engine::Director::getInstance()->getLastCommands()) {
         if (cmd.color.a == 0) continue;  // the backend skips these too
-        auto* texture = static_cast<SDL_Texture*>(cmd.texture);
-        const SDL_BlendMode mode = cmd.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        // The texture (an atlas page for a small picture), region, colour and blend mode the
+        // backend draws with.
+        engine::SdlGraphicsBackend::ResolvedCommand r;
+        if (!backend.resolveCommand(cmd, f.batches.empty() ? nullptr : f.batches.back().texture, r)) continue;
+        auto* texture = static_cast<SDL_Texture*>(r.texture);
+        const auto mode = static_cast<SDL_BlendMode>(r.blendMode);
         if (f.batches.empty() || f.batches.back().texture != texture || f.batches.back().mode != mode)
             f.batches.push_back({texture, mode, static_cast<int>(f.vertices.size() / 4), 0});
         ++f.batches.back().quads;
-        const SDL_Color c{cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a};
+        const SDL_Color c{r.color[0], r.color[1], r.color[2], r.color[3]};
         for (int i = 0; i < 4; ++i)
             f.vertices.push_back(
-                {{ox + cmd.pos[i].x * s, oy - cmd.pos[i].y * s}, c, {cmd.uv[i].x, cmd.uv[i].y}});
+                {{ox + cmd.pos[i].x * s, oy - cmd.pos[i].y * s}, c, {r.uv[2 * i], r.uv[2 * i + 1]}});
     }
     while (indices.size() < f.quads() * 6) {
         const int base = static_cast<int>(indices.size() / 6 * 4);
@@ -154,6 +170,7 @@ inline void drawRawFrame(SDL_Renderer* renderer, const RawFrame& f, const std::v
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
+    SDL_RenderSetClipRect(renderer, &f.clip);
     for (const Batch& b : f.batches) {
         if (b.texture)
             SDL_SetTextureBlendMode(b.texture, b.mode);
@@ -162,6 +179,7 @@ inline void drawRawFrame(SDL_Renderer* renderer, const RawFrame& f, const std::v
         SDL_RenderGeometry(renderer, b.texture, &f.vertices[static_cast<size_t>(b.first) * 4], b.quads * 4,
                            indices.data(), b.quads * 6);
     }
+    SDL_RenderSetClipRect(renderer, nullptr);
 }
 
 // Pixels that differ between the backend's picture of its last frame and `f` drawn raw.

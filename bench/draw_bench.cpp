@@ -59,8 +59,8 @@ struct SpriteSpec {
 struct House {
     std::unique_ptr<SdlGraphicsBackend> backend;
     std::vector<SpriteSpec> specs;
-    std::vector<SDL_Texture*> textures;  // per kind, the handles the scene's sprites use
-    sdl_bench::RawFrame raw;             // the scene's frame, captured once
+    std::vector<void*> textures;  // per kind, the handles the scene's sprites use
+    sdl_bench::RawFrame raw;      // the scene's frame, captured once
     std::vector<int> indices;
     std::unique_ptr<TempFolder> dir;  // the pictures
     std::unique_ptr<HeadlessShell> shell;
@@ -147,7 +147,7 @@ bool setUpHouse() {
                     h.error = std::string("no texture for ") + kKinds[k].file;
                     return false;
                 }
-                h.textures.push_back(static_cast<SDL_Texture*>(t->getHandle()));
+                h.textures.push_back(t->getHandle());
             }
         }
     }

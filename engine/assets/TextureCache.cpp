@@ -126,7 +126,8 @@ void TextureCache::addImageAsync(const std::string& name, std::function<void(Tex
     std::lock_guard<std::mutex> lock(mutex_);
     r->id = nextId_++;
     pending_.push_back(r);
-    if (!worker_.joinable()) worker_ = std::thread([this] { workerLoop(); });
+    constexpr size_t kWorkers = 2;
+    if (workers_.size() < kWorkers) workers_.emplace_back([this] { workerLoop(); });
     cv_.notify_all();
 }
 
@@ -135,7 +136,7 @@ void TextureCache::workerLoop() {
     for (;;) {
         Request* next = nullptr;
         for (Request* r : pending_)
-            if (!r->decoded) {
+            if (!r->taken) {
                 next = r;
                 break;
             }
@@ -144,6 +145,7 @@ void TextureCache::workerLoop() {
             cv_.wait(lock);
             continue;
         }
+        next->taken = true;
         std::string path = next->path;
         lock.unlock();
         ImageData image;
@@ -196,7 +198,8 @@ void TextureCache::waitForWorker() {
         stop_ = true;
         cv_.notify_all();
     }
-    if (worker_.joinable()) worker_.join();
+    for (std::thread& w : workers_) w.join();
+    workers_.clear();
     std::lock_guard<std::mutex> lock(mutex_);
     for (Request* r : pending_) delete r;
     pending_.clear();

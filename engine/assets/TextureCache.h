@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Renderer.h"
 
@@ -16,8 +17,8 @@ namespace engine {
 
 class Texture2D;
 
-// Pictures by resolved path, decoded through the backend. Async loads decode on one worker and
-// complete on the main thread in request order.
+// Pictures by resolved path, decoded through the backend. Async loads decode on two workers (two
+// large sheets at once) and complete on the main thread in request order.
 // Connects the caches to the core's frame loop, purge and sprites (see AssetHooks). Runs before
 // main in every program that links this module; calling it again is harmless.
 void installAssetHooks();
@@ -49,6 +50,7 @@ private:
         std::string path;
         std::function<void(Texture2D*)> callback;
         uint64_t requestFrame;
+        bool taken = false;  // a worker decodes it
         bool decoded = false;
         bool ok = false;
         ImageData image;
@@ -67,7 +69,7 @@ private:
     std::mutex mutex_;
     std::condition_variable cv_;
     std::deque<Request*> pending_;  // in request order
-    std::thread worker_;
+    std::vector<std::thread> workers_;
     bool stop_ = false;
     uint64_t nextId_ = 0;
     int loadDelayFrames_ = 0;

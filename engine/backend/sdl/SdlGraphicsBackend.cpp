@@ -12,6 +12,7 @@
 
 #include "engine/backend/null/TextRaster.h"
 #include "engine/backend/sdl/SdlStats.h"
+#include "engine/backend/sdl/ShelfPacker.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -20,6 +21,43 @@ namespace engine {
 namespace {
 
 constexpr const char* kTag = "sdl";
+
+// Pictures up to this size share atlas pages on a GPU renderer, so that sprites of different
+// pictures draw in one batch. Each keeps a border of its own edge pixels, so that a sample a
+// little outside its region reads what a texture of its own would (clamped to the edge).
+constexpr int kAtlasPage = 1024;
+constexpr int kAtlasMaxSide = 768;
+constexpr int kAtlasBorder = 2;
+// A white block at the top left of every page: plain colour quads sample it and join the batch.
+constexpr int kWhiteSide = 4;
+
+// a × b / 255, rounded to nearest (exact for all 8-bit values, without a division).
+uint8_t times(uint8_t a, uint8_t b) {
+    const unsigned t = static_cast<unsigned>(a) * b + 128;
+    return static_cast<uint8_t>((t + (t >> 8)) >> 8);
+}
+
+// Pixels with their colour multiplied by their alpha, so that one blend function draws both
+// blended and additive quads (the alpha a quad leaves is what tells them apart).
+// In blue, green, red, alpha byte order (SDL's ARGB8888), the order Mesa's software rasterizer
+// draws into and takes its fast paths on.
+void premultiply(const uint8_t* from, uint8_t* to, size_t pixels) {
+    for (size_t i = 0; i < pixels; ++i, from += 4, to += 4) {
+        const uint8_t a = from[3];
+        if (a == 255 || a == 0) {
+            // Most pixels of a sheet: opaque (only turned to blue first) or clear (all zero).
+            uint32_t p;
+            std::memcpy(&p, from, 4);
+            p = a ? (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu) : 0;
+            std::memcpy(to, &p, 4);
+            continue;
+        }
+        to[0] = times(from[2], a);
+        to[1] = times(from[1], a);
+        to[2] = times(from[0], a);
+        to[3] = a;
+    }
+}
 
 // Where design points land in the current render target's pixels.
 struct Placement {
@@ -138,15 +176,42 @@ struct SdlGraphicsBackend::Impl {
     SDL_Texture* designTarget = nullptr;
     int designTargetW = 0;
     int designTargetH = 0;
-    std::unordered_set<SDL_Texture*> textures;
+    // What a texture handle stands for: a texture of its own or a region of an atlas page.
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        float u0 = 0.0f, v0 = 0.0f, us = 1.0f, vs = 1.0f;  // the region, in the texture's 0 … 1
+        int page = -1;
+        SDL_Rect slot{};  // on a page: the place it holds, border included
+    };
+    struct Page {
+        SDL_Texture* texture = nullptr;
+        ShelfPacker packer{kAtlasPage};
+        int live = 0;  // pictures on it
+        // Places of destroyed pictures, taken again by pictures that fit: labels made again
+        // whenever their text changes must not fill pages without end.
+        std::vector<SDL_Rect> freed;
+    };
+    std::unordered_set<Picture*> pictures;
+    std::vector<Page> pages;
+    std::unordered_set<SDL_Texture*> pageTextures;
+    // GPU renderers: small pictures on atlas pages, textures premultiplied, one blend function.
+    bool atlas = false;
+    SDL_BlendMode premultipliedBlend = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+        SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     std::unordered_set<const void*> reportedUnknown;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
+    size_t batches = 0;  // geometry calls and copies of the current draw
     sdl::FrameRate frameRate;
     bool software = false;
 
     ~Impl() {
-        for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
+        for (Picture* p : pictures) {
+            if (p->page < 0) SDL_DestroyTexture(p->texture);
+            delete p;
+        }
+        for (Page& page : pages) SDL_DestroyTexture(page.texture);
         if (designTarget) SDL_DestroyTexture(designTarget);
         if (frameTarget) SDL_DestroyTexture(frameTarget);
         if (renderer) SDL_DestroyRenderer(renderer);
@@ -155,10 +220,169 @@ struct SdlGraphicsBackend::Impl {
         if (subsystem) SDL_QuitSubSystem(subsystem);
     }
 
-    bool known(SDL_Texture* t) {
-        if (textures.count(t)) return true;
-        if (reportedUnknown.insert(t).second) log(kTag, "draw with an unknown texture %p skipped", (void*)t);
-        return false;
+    const Picture* known(const void* handle) {
+        auto* p = static_cast<Picture*>(const_cast<void*>(handle));
+        if (pictures.count(p)) return p;
+        if (reportedUnknown.insert(handle).second)
+            log(kTag, "draw with an unknown texture %p skipped", handle);
+        return nullptr;
+    }
+
+    SDL_BlendMode blendMode(bool additive) const {
+        if (atlas) return premultipliedBlend;
+        return additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    }
+
+    // The vertex colour: premultiplied, and of no alpha for an additive quad, when one blend
+    // function draws both.
+    SDL_Color vertexColor(const DrawCommand& cmd) const {
+        const Color4B& c = cmd.color;
+        if (!atlas) return SDL_Color{c.r, c.g, c.b, c.a};
+        return SDL_Color{times(c.r, c.a), times(c.g, c.a), times(c.b, c.a),
+                         static_cast<uint8_t>(cmd.additive ? 0 : c.a)};
+    }
+
+    // A plain colour quad keeps the page of the batch before it when it can.
+    SDL_Texture* whiteFor(SDL_Texture* previous) const {
+        if (!atlas || pages.empty()) return nullptr;
+        if (previous && pageTextures.count(previous)) return previous;
+        return pages.front().texture;
+    }
+
+    // The texture and texture coordinates a command draws with; false for an unknown texture.
+    bool resolve(const DrawCommand& cmd, SDL_Texture* previous, SDL_Texture*& texture, SDL_FPoint uv[4]) {
+        if (!cmd.texture) {
+            texture = whiteFor(previous);
+            const float centre = kWhiteSide / 2.0f / kAtlasPage;
+            for (int i = 0; i < 4; ++i)
+                uv[i] = texture ? SDL_FPoint{centre, centre} : SDL_FPoint{cmd.uv[i].x, cmd.uv[i].y};
+            return true;
+        }
+        const Picture* p = known(cmd.texture);
+        if (!p) return false;
+        texture = p->texture;
+        for (int i = 0; i < 4; ++i)
+            uv[i] = SDL_FPoint{p->u0 + cmd.uv[i].x * p->us, p->v0 + cmd.uv[i].y * p->vs};
+        return true;
+    }
+
+    SDL_Texture* makeTexture(int w, int h, const void* pixels) {
+        const Uint32 format = atlas ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+        SDL_Texture* t = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, w, h);
+        if (!t) {
+            log(kTag, "cannot create a %d x %d texture: %s", w, h, SDL_GetError());
+            return nullptr;
+        }
+        if (pixels) upload(t, SDL_Rect{0, 0, w, h}, static_cast<const uint8_t*>(pixels));
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+        return t;
+    }
+
+    // Premultiplied a band of rows at a time, so that a large sheet is never copied whole.
+    void upload(SDL_Texture* t, const SDL_Rect& r, const uint8_t* pixels) {
+        const size_t row = static_cast<size_t>(r.w) * 4;
+        if (!atlas) {
+            SDL_UpdateTexture(t, &r, pixels, static_cast<int>(row));
+            return;
+        }
+        const int band = std::max(1, (1 << 18) / r.w);
+        std::vector<uint8_t> buffer(row * static_cast<size_t>(std::min(band, r.h)));
+        for (int y = 0; y < r.h; y += band) {
+            const int rows = std::min(band, r.h - y);
+            premultiply(pixels + row * y, buffer.data(), static_cast<size_t>(r.w) * rows);
+            SDL_Rect part{r.x, r.y + y, r.w, rows};
+            SDL_UpdateTexture(t, &part, buffer.data(), static_cast<int>(row));
+        }
+    }
+
+    void placeWhite(Page& page) {
+        int x = 0, y = 0;
+        page.packer.place(kWhiteSide, kWhiteSide, x, y);
+        std::vector<uint8_t> white(static_cast<size_t>(kWhiteSide) * kWhiteSide * 4, 255);
+        SDL_Rect r{x, y, kWhiteSide, kWhiteSide};
+        SDL_UpdateTexture(page.texture, &r, white.data(), kWhiteSide * 4);
+    }
+
+    // The picture with its border of repeated edge pixels, on the first page with room.
+    bool placeOnPage(const ImageData& image, Picture& out) {
+        const int b = kAtlasBorder, w = image.width + 2 * b, h = image.height + 2 * b;
+        int x = 0, y = 0;
+        SDL_Rect slot{0, 0, w, h};
+        size_t index = 0;
+        if (!takeFreed(w, h, index, slot)) {
+            while (index < pages.size() && !pages[index].packer.place(w, h, x, y)) ++index;
+            slot.x = x;
+            slot.y = y;
+        }
+        x = slot.x;
+        y = slot.y;
+        if (index == pages.size()) {
+            Page page;
+            page.texture = makeTexture(kAtlasPage, kAtlasPage, nullptr);
+            if (!page.texture) return false;
+            pageTextures.insert(page.texture);
+            placeWhite(page);
+            if (!page.packer.place(w, h, x, y)) {
+                pageTextures.erase(page.texture);
+                SDL_DestroyTexture(page.texture);
+                return false;
+            }
+            slot = SDL_Rect{x, y, w, h};
+            pages.push_back(std::move(page));
+        }
+        std::vector<uint8_t> padded(static_cast<size_t>(w) * h * 4);
+        for (int py = 0; py < h; ++py) {
+            const int sy = std::clamp(py - b, 0, image.height - 1);
+            for (int px = 0; px < w; ++px) {
+                const int sx = std::clamp(px - b, 0, image.width - 1);
+                std::memcpy(&padded[(static_cast<size_t>(py) * w + px) * 4],
+                            &image.rgba[(static_cast<size_t>(sy) * image.width + sx) * 4], 4);
+            }
+        }
+        Page& page = pages[index];
+        upload(page.texture, SDL_Rect{x, y, w, h}, padded.data());
+        ++page.live;
+        out.texture = page.texture;
+        out.page = static_cast<int>(index);
+        out.slot = slot;
+        out.u0 = static_cast<float>(x + b) / kAtlasPage;
+        out.v0 = static_cast<float>(y + b) / kAtlasPage;
+        out.us = static_cast<float>(image.width) / kAtlasPage;
+        out.vs = static_cast<float>(image.height) / kAtlasPage;
+        return true;
+    }
+
+    // The smallest freed place on any page that holds w × h.
+    bool takeFreed(int w, int h, size_t& index, SDL_Rect& slot) {
+        bool found = false;
+        size_t best = 0;
+        for (size_t i = 0; i < pages.size(); ++i)
+            for (size_t k = 0; k < pages[i].freed.size(); ++k) {
+                const SDL_Rect& r = pages[i].freed[k];
+                if (r.w < w || r.h < h) continue;
+                if (found && r.w * r.h >= slot.w * slot.h) continue;
+                found = true;
+                index = i;
+                best = k;
+                slot = r;
+            }
+        if (found) pages[index].freed.erase(pages[index].freed.begin() + static_cast<std::ptrdiff_t>(best));
+        return found;
+    }
+
+    void freePicture(Picture* p) {
+        if (p->page < 0) {
+            SDL_DestroyTexture(p->texture);
+        } else if (Page& page = pages[static_cast<size_t>(p->page)]; --page.live == 0) {
+            // An empty page is used again from the top.
+            page.packer.reset();
+            page.freed.clear();
+            placeWhite(page);
+        } else {
+            page.freed.push_back(p->slot);
+        }
+        delete p;
     }
 
     void flush(SDL_Texture* texture, bool additive) {
@@ -168,7 +392,7 @@ struct SdlGraphicsBackend::Impl {
             int base = static_cast<int>(indices.size() / 6 * 4);
             for (int i : {0, 1, 2, 0, 2, 3}) indices.push_back(base + i);
         }
-        SDL_BlendMode mode = additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        SDL_BlendMode mode = blendMode(additive);
         if (texture)
             SDL_SetTextureBlendMode(texture, mode);
         else
@@ -176,6 +400,7 @@ struct SdlGraphicsBackend::Impl {
         SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()),
                            indices.data(), static_cast<int>(quads * 6));
         vertices.clear();
+        ++batches;
     }
 
     // The software renderer's geometry is not exact: two triangles that form a rectangle become
@@ -244,34 +469,33 @@ struct SdlGraphicsBackend::Impl {
         size_t drawn = 0;
         SDL_Texture* batchTexture = nullptr;
         bool batchAdditive = false;
-        SDL_Texture* lastKnown = nullptr;
         vertices.clear();
+        batches = 0;
         float sx = p.scale * p.pixelRatio;
         float ox = p.originX * p.pixelRatio;
         float oy = (p.originY + p.designH * p.scale) * p.pixelRatio;
         for (const DrawCommand& cmd : commands) {
             if (cmd.color.a == 0) continue;
-            auto* texture = static_cast<SDL_Texture*>(cmd.texture);
-            if (texture && texture != lastKnown) {
-                if (!known(texture)) continue;
-                lastKnown = texture;
-            }
-            if (!vertices.empty() && (texture != batchTexture || cmd.additive != batchAdditive)) {
+            SDL_Texture* texture = nullptr;
+            SDL_FPoint uv[4];
+            if (!resolve(cmd, batchTexture, texture, uv)) continue;
+            // With one blend function only the texture ends a batch.
+            if (!vertices.empty() && (texture != batchTexture || (!atlas && cmd.additive != batchAdditive))) {
                 flush(batchTexture, batchAdditive);
             }
             batchTexture = texture;
             batchAdditive = cmd.additive;
-            SDL_Color c{cmd.color.r, cmd.color.g, cmd.color.b, cmd.color.a};
+            SDL_Color c = vertexColor(cmd);
             SDL_Vertex quad[4];
             for (int i = 0; i < 4; ++i) {
                 // Design y grows up, pixel rows grow down.
-                quad[i] = SDL_Vertex{
-                    {ox + cmd.pos[i].x * sx, oy - cmd.pos[i].y * sx}, c, {cmd.uv[i].x, cmd.uv[i].y}};
+                quad[i] = SDL_Vertex{{ox + cmd.pos[i].x * sx, oy - cmd.pos[i].y * sx}, c, uv[i]};
             }
             if (software && texture) {
                 flush(batchTexture, batchAdditive);
                 if (copySoftware(texture, quad, cmd.additive)) {
                     ++drawn;
+                    ++batches;
                     continue;
                 }
             }
@@ -335,6 +559,8 @@ std::unique_ptr<SdlGraphicsBackend> SdlGraphicsBackend::createWindowed(const Win
     }
     SDL_RendererInfo info;
     impl->software = SDL_GetRendererInfo(impl->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    // The software renderer copies each sprite on its own and gains nothing from shared pages.
+    impl->atlas = options.atlas && !impl->software;
     initImageLoaders();
     auto backend = std::unique_ptr<SdlGraphicsBackend>(new SdlGraphicsBackend(std::move(impl)));
     SDL_GetWindowSize(backend->impl_->window, &backend->width_, &backend->height_);
@@ -436,20 +662,34 @@ bool SdlGraphicsBackend::decodeImage(const std::string& path, ImageData& out) {
     };
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) return failed("decode", path);
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return failed("convert", path);
     ImageData img;
-    img.width = rgba->w;
-    img.height = rgba->h;
-    size_t row = static_cast<size_t>(rgba->w) * 4;
-    img.rgba.resize(row * rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(img.rgba.data() + row * y, static_cast<const uint8_t*>(rgba->pixels) + rgba->pitch * y,
-                    row);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    img.width = loaded->w;
+    img.height = loaded->h;
+    const int row = loaded->w * 4;
+    img.rgba.resize(static_cast<size_t>(row) * loaded->h);
+    // Straight into the picture's pixels: a large sheet is not held in a converted copy as well.
+    bool ok = !SDL_ISPIXELFORMAT_INDEXED(loaded->format->format) && !SDL_HasColorKey(loaded) &&
+              SDL_LockSurface(loaded) == 0;
+    if (ok) {
+        ok = SDL_ConvertPixels(loaded->w, loaded->h, loaded->format->format, loaded->pixels, loaded->pitch,
+                               SDL_PIXELFORMAT_RGBA32, img.rgba.data(), row) == 0;
+        SDL_UnlockSurface(loaded);
+    }
+    if (!ok) {
+        // Palette and colour-key pictures go through a converted surface.
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!rgba) return failed("convert", path);
+        SDL_LockSurface(rgba);
+        for (int y = 0; y < rgba->h; ++y)
+            std::memcpy(img.rgba.data() + static_cast<size_t>(row) * y,
+                        static_cast<const uint8_t*>(rgba->pixels) + rgba->pitch * y,
+                        static_cast<size_t>(row));
+        SDL_UnlockSurface(rgba);
+        SDL_FreeSurface(rgba);
+    } else {
+        SDL_FreeSurface(loaded);
+    }
     out = std::move(img);
     return true;
 }
@@ -461,27 +701,52 @@ void* SdlGraphicsBackend::createTexture(const ImageData& image) {
             image.rgba.size());
         return nullptr;
     }
-    SDL_Texture* t = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                       image.width, image.height);
-    if (!t) {
-        log(kTag, "cannot create a %d x %d texture: %s", image.width, image.height, SDL_GetError());
-        return nullptr;
+    auto picture = std::make_unique<Impl::Picture>();
+    const bool small = image.width <= kAtlasMaxSide && image.height <= kAtlasMaxSide;
+    if (!(impl_->atlas && small && impl_->placeOnPage(image, *picture))) {
+        picture->texture = impl_->makeTexture(image.width, image.height, image.rgba.data());
+        if (!picture->texture) return nullptr;
     }
-    SDL_UpdateTexture(t, nullptr, image.rgba.data(), image.width * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-    impl_->textures.insert(t);
-    return t;
+    Impl::Picture* p = picture.release();
+    impl_->pictures.insert(p);
+    return p;
 }
 
 void SdlGraphicsBackend::destroyTexture(void* handle) {
     if (!handle) return;
-    auto* t = static_cast<SDL_Texture*>(handle);
-    if (!impl_->textures.erase(t)) {
+    auto* p = static_cast<Impl::Picture*>(handle);
+    if (!impl_->pictures.erase(p)) {
         log(kTag, "destroy of an unknown texture %p ignored", handle);
         return;
     }
-    SDL_DestroyTexture(t);
+    impl_->freePicture(p);
+}
+
+bool SdlGraphicsBackend::resolveCommand(const DrawCommand& command, void* previous, ResolvedCommand& out) {
+    SDL_Texture* t = nullptr;
+    SDL_FPoint points[4];
+    if (!impl_->resolve(command, static_cast<SDL_Texture*>(previous), t, points)) return false;
+    out.texture = t;
+    const SDL_Color c = impl_->vertexColor(command);
+    out.color[0] = c.r;
+    out.color[1] = c.g;
+    out.color[2] = c.b;
+    out.color[3] = c.a;
+    out.blendMode = static_cast<int>(impl_->blendMode(command.additive));
+    float* uv = out.uv;
+    for (int i = 0; i < 4; ++i) {
+        uv[2 * i] = points[i].x;
+        uv[2 * i + 1] = points[i].y;
+    }
+    return true;
+}
+
+size_t SdlGraphicsBackend::atlasPageCount() const {
+    return impl_->pages.size();
+}
+
+size_t SdlGraphicsBackend::lastBatchCount() const {
+    return lastBatchCount_;
 }
 
 void SdlGraphicsBackend::onViewCreated(const std::string& title) {
@@ -564,6 +829,7 @@ void SdlGraphicsBackend::drawFrame(const std::vector<DrawCommand>& commands) {
     lastCommands_ = commands;
     impl_->frameRate.tick();
     lastDrawCount_ = drawWindow(commands);
+    lastBatchCount_ = impl_->batches;
     if (impl_->window)
         SDL_RenderPresent(impl_->renderer);
     else

@@ -23,6 +23,8 @@ public:
         int height = 720;
         std::string renderDriver;  // "" = SDL's default; "software", "opengl", ...
         bool vsync = false;
+        // Small pictures share atlas pages (GPU renderers only), so that a frame draws in few batches.
+        bool atlas = true;
     };
     // What the desktop program adds to a window.
     struct DesktopOptions {
@@ -89,6 +91,22 @@ public:
     bool isSoftwareRenderer() const;
     // Quads drawn by the last drawFrame.
     size_t lastDrawCount() const { return lastDrawCount_; }
+    // How drawFrame sends a command to SDL, for replays outside the backend. On a GPU renderer
+    // small pictures share atlas pages and textures hold premultiplied colour, so that one blend
+    // function draws blended and additive quads alike and only the texture ends a batch.
+    struct ResolvedCommand {
+        void* texture = nullptr;  // SDL_Texture
+        float uv[8] = {};         // u, v of each corner
+        uint8_t color[4] = {};    // the vertex colour
+        int blendMode = 0;        // SDL_BlendMode
+    };
+    // `previous`: the SDL texture of the command before, which a plain colour quad keeps when it
+    // can. False for a texture this backend did not make.
+    bool resolveCommand(const DrawCommand& command, void* previous, ResolvedCommand& out);
+    // Atlas pages in use (none on the software renderer).
+    size_t atlasPageCount() const;
+    // Geometry calls (batches) the last drawFrame sent to SDL.
+    size_t lastBatchCount() const;
     // A native yes/no message box over the window; blocks until answered. False for "no", and
     // when no box can be shown (logged).
     bool askYesNo(const std::string& title, const std::string& message);
@@ -115,6 +133,7 @@ private:
     int height_ = 0;
     bool displayStats_ = false;
     size_t lastDrawCount_ = 0;
+    size_t lastBatchCount_ = 0;
     bool background_ = false;
     bool quit_ = false;
     bool shown_ = false;

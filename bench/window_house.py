@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""The window's costs, side by side for one or more pelko builds (the first is the reference).
+
+    bench/window_house.py [--runs R] BUILD [BUILD ...]
+
+BUILD is a build folder (holding bench/house_draw_bench and pelko). All runs use SDL's OpenGL
+renderer (Mesa llvmpipe, LP_NUM_THREADS=2 unless set; the frame benchmark on SDL's offscreen
+video driver, the program in a window on DISPLAY), and the builds
+take turns run after run, so a machine loaded by others slows them alike. Reported, as medians:
+
+- a full house's frame: house_draw_bench's scene frame (its median over rounds) and the geometry
+  calls (batches) a frame sends to SDL;
+- launch to the title: `pelko` with a window (on the X display in DISPLAY, e.g. an Xvfb) from
+  exec until it has drawn the title's first frame and exited, and the same with 30 frames;
+- peak memory: the maximum resident set of a window run that plays the prologue into the house and
+  a second of it (getrusage of the child).
+"""
+import argparse
+import os
+import re
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+
+
+def env(offscreen=False):
+    e = dict(os.environ)
+    if offscreen:
+        e["SDL_VIDEODRIVER"] = "offscreen"
+    e.setdefault("LP_NUM_THREADS", "2")
+    e["SDL_AUDIODRIVER"] = "dummy"
+    return e
+
+
+def house_frame(build):
+    out = subprocess.run([os.path.join(build, "bench/house_draw_bench"), "--benchmark_filter=scene_frame"],
+                         capture_output=True, text=True, env=env(True))
+    if out.returncode != 0:
+        sys.exit(f"{build}: house_draw_bench exited {out.returncode}: {out.stderr[-400:]}")
+    calls = re.search(r"in (\d+) to (\d+) geometry calls", out.stdout)
+    plain = re.sub(r"\x1b\[[0-9;]*m", "", out.stdout)  # the bench's reporter colours regardless
+    times = [float(m.group(1)) for m in re.finditer(r"^scene_frame\S*\s+([\d.]+) us", plain, re.M)]
+    return statistics.median(times) / 1000.0, (int(calls.group(1)), int(calls.group(2)))
+
+
+def window_run(build, script):
+    """Seconds from exec to exit, and the child's peak resident set in MiB."""
+    with tempfile.TemporaryDirectory(prefix="pelko-window-") as data:
+        cmd = [os.path.join(build, "pelko"), "--data", data, "--window", "405x720", "--script", script]
+        start = time.perf_counter()
+        pid = os.fork()
+        if pid == 0:
+            devnull = os.open(os.devnull, os.O_WRONLY)
+            os.dup2(devnull, 1)
+            os.dup2(devnull, 2)
+            os.execve(cmd[0], cmd, env())
+        _, status, usage = os.wait4(pid, 0)
+        seconds = time.perf_counter() - start
+        if status != 0:
+            sys.exit(f"{build}: pelko exited with status {status} (is DISPLAY an X server?)")
+        return seconds, usage.ru_maxrss / 1024.0
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--runs", type=int, default=5, help="runs of each build")
+    ap.add_argument("builds", nargs="+")
+    args = ap.parse_args()
+    with tempfile.TemporaryDirectory(prefix="pelko-window-script-") as tmp:
+        title = os.path.join(tmp, "title.script")
+        with open(title, "w") as f:
+            f.write("frames 1\nquit\n")
+        loaded = os.path.join(tmp, "loaded.script")
+        with open(loaded, "w") as f:
+            f.write("frames 30\nquit\n")
+        house = os.path.join(tmp, "house.script")
+        with open(os.path.join(ROOT, "tests/scenarios/prologue.script")) as src, open(house, "w") as f:
+            f.write(src.read().rstrip("\n") + "\nframes 60\nquit\n")
+        r = {b: {"frame": [], "calls": None, "title": [], "loaded": [], "rss": []} for b in args.builds}
+        for _ in range(args.runs):
+            for b in args.builds:
+                frame, calls = house_frame(b)
+                r[b]["frame"].append(frame)
+                r[b]["calls"] = calls
+                r[b]["title"].append(window_run(b, title)[0])
+                r[b]["loaded"].append(window_run(b, loaded)[0])
+                r[b]["rss"].append(window_run(b, house)[1])
+        ref = args.builds[0]
+        med = {b: {k: statistics.median(v) for k, v in r[b].items() if k != "calls"} for b in args.builds}
+        print(f"window costs, {args.runs} runs each, medians (LP_NUM_THREADS={env()['LP_NUM_THREADS']})")
+        for b in args.builds:
+            m = med[b]
+            print(f"  {b}:")
+            print(f"    full house frame {m['frame']:.2f} ms (x{m['frame'] / med[ref]['frame']:.2f}), "
+                  f"{r[b]['calls'][0]} to {r[b]['calls'][1]} geometry calls a frame")
+            print(f"    launch to the title's first frame and exit {m['title'] * 1000:.0f} ms "
+                  f"(x{m['title'] / med[ref]['title']:.2f}); 30 frames and exit {m['loaded'] * 1000:.0f} ms "
+                  f"(x{m['loaded'] / med[ref]['loaded']:.2f})")
+            print(f"    peak resident memory, prologue into the house: {m['rss']:.0f} MiB "
+                  f"(x{m['rss'] / med[ref]['rss']:.2f})")
+
+
+if __name__ == "__main__":
+    main()
