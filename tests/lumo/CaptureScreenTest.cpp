@@ -14,8 +14,11 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/ControlButton.h"
 #include "lumo/Util.h"
+#include "tests/support/ScopedEnv.h"
 
 namespace {
+
+using pelko_test::ScopedEnv;
 
 using engine::Color4B;
 using pelko_test::LumoEngine;
@@ -154,24 +157,6 @@ TEST(CaptureScreenTest, WithoutAFrameToReadTheCallbackGetsFalseAndNoPath) {
     EXPECT_EQ(captured.path, "");
     EXPECT_FALSE(std::filesystem::exists(engine.writable() + "shot.png"));
 }
-
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 TEST(CaptureScreenTest, AWindowIsCapturedWholeWithItsSideBands) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);

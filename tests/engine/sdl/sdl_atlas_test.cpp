@@ -13,11 +13,14 @@
 
 #include "SdlTestSupport.h"
 #include "engine/backend/sdl/ShelfPacker.h"
+#include "tests/support/ScopedEnv.h"
 
 using namespace engine;
 using namespace pelko_test;
 
 namespace {
+
+using pelko_test::ScopedEnv;
 
 TEST(ShelfPackerTest, PlacesDoNotOverlapAndStayOnThePage) {
     // w, h of each rectangle in turn; a full page refuses, a reset page starts at the top left.
@@ -50,25 +53,6 @@ TEST(ShelfPackerTest, PlacesDoNotOverlapAndStayOnThePage) {
     ASSERT_TRUE(packer.place(64, 64, x, y));
     EXPECT_EQ(std::make_tuple(x, y), std::make_tuple(0, 0));
 }
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 ImageData picture(int w, int h, int seed) {
     ImageData image;

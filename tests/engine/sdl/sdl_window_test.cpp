@@ -9,6 +9,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Sprite.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/Xvfb.h"
 
 using namespace engine;
@@ -16,27 +17,7 @@ using namespace pelko_test;
 
 namespace {
 
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using pelko_test::ScopedEnv;
 
 Scene* windowScene(const TempDir& dir) {
     // 2 × 2 texels: red | green over blue | white.
