@@ -57,21 +57,7 @@ ScenarioResult play(const std::optional<SavedGameBuilder>& save, const std::stri
     TempDir temp;
     const std::string dir = dataDir.empty() ? temp.path() : dataDir;
     if (save) save->writeStore(dir);
-    Scenario s;
-    s.dataDir = dir;
-    // The title's commands are not the house's.
-    s.script = "dump /dev/null\n" + script;
-    s.dumpsInScript = dumps;
-    s.args = std::move(args);
-    ScenarioResult r = runScenario(s);
-    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-    for (size_t i = 0; i < r.dumps.size(); ++i) {
-        EXPECT_FALSE(r.dumps[i].is_null()) << "dump " << i << " not written\n" << r.stderrText;
-        if (!r.dumps[i].is_null()) {
-            EXPECT_EQ(r.dumps[i]["missing"], json::array()) << "dump " << i;
-        }
-    }
-    return r;
+    return playInHouse(dir, script, dumps, std::move(args));
 }
 
 bool buttonUp(const json& d) {

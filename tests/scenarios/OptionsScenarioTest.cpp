@@ -28,20 +28,7 @@ const std::string kUnlockArea = "tap 501 400\n";
 
 ScenarioResult play(const std::string& dir, const std::string& script, int dumps,
                     std::vector<std::string> args = {}) {
-    Scenario s;
-    s.dataDir = dir;
-    s.script = "dump /dev/null\n" + script;
-    s.dumpsInScript = dumps;
-    s.args = std::move(args);
-    ScenarioResult r = runScenario(s);
-    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-    for (size_t i = 0; i < r.dumps.size(); ++i) {
-        EXPECT_FALSE(r.dumps[i].is_null()) << "dump " << i << " not written\n" << r.stderrText;
-        if (!r.dumps[i].is_null()) {
-            EXPECT_EQ(r.dumps[i]["missing"], json::array()) << "dump " << i;
-        }
-    }
-    return r;
+    return playInHouse(dir, script, dumps, std::move(args));
 }
 
 TEST(OptionsScenario, TheIconOpensTheWindowTheSwitchesActAndTheSettingsSurviveARestart) {

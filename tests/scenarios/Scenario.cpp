@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -80,4 +82,39 @@ ScenarioResult runScenario(const Scenario& s) {
         r.dumps.push_back(fs::exists(p) ? nlohmann::json::parse(readAll(p)) : nlohmann::json());
     }
     return r;
+}
+
+ScenarioResult playInHouse(const std::string& dataDir, const std::string& script, int dumps,
+                           std::vector<std::string> args) {
+    Scenario s;
+    s.dataDir = dataDir;
+    s.script = "dump /dev/null\n" + script;
+    s.dumpsInScript = dumps;
+    s.args = std::move(args);
+    ScenarioResult r = runScenario(s);
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    for (size_t i = 0; i < r.dumps.size(); ++i) {
+        EXPECT_FALSE(r.dumps[i].is_null()) << "dump " << i << " not written\n" << r.stderrText;
+        if (!r.dumps[i].is_null()) {
+            EXPECT_EQ(r.dumps[i]["missing"], nlohmann::json::array()) << "dump " << i;
+        }
+    }
+    if (!r.dump.is_null()) {
+        EXPECT_EQ(r.dump["missing"], nlohmann::json::array());
+    }
+    return r;
+}
+
+std::string num(float v) {
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, end);
+}
+
+std::string at(const char* command, Pt p) {
+    return std::string(command) + " " + num(p.x) + " " + num(p.y) + "\n";
+}
+
+std::string tap(Pt p) {
+    return at("tap", p);
 }

@@ -25,5 +25,19 @@ struct Scenario {
 
 ScenarioResult runScenario(const Scenario& s);
 
+// A run in the house from the save in dataDir: the title's commands go to a first dump (so its
+// sounds and host commands are not the house's), then the script. Expects exit 0, every dump of
+// the script written, and nothing missing in any dump.
+ScenarioResult playInHouse(const std::string& dataDir, const std::string& script, int dumps,
+                           std::vector<std::string> args = {});
+
+// A point in design coordinates and the script lines that touch it.
+struct Pt {
+    float x = 0, y = 0;
+};
+std::string num(float v);  // the shortest text that reads back as the same float
+std::string at(const char* command, Pt p);
+std::string tap(Pt p);
+
 // A folder removed when the object goes.
 using TempDir = engine::TempFolder;

@@ -231,12 +231,6 @@ pelko_test::SavedGameBuilder savedGame() {
               {"diaryNum", 1}});
 }
 
-std::string num(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, end);
-}
-
 const json* only(const json& d, const std::string& name) {
     const json* found = nullptr;
     for (const auto& s : d["sprites"])

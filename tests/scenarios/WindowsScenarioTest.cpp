@@ -18,22 +18,6 @@ namespace {
 using nlohmann::json;
 using pelko_test::SavedGameBuilder;
 
-struct Pt {
-    float x = 0, y = 0;
-};
-
-std::string num(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, end);
-}
-
-std::string at(const char* command, Pt p) {
-    return std::string(command) + " " + num(p.x) + " " + num(p.y) + "\n";
-}
-std::string tap(Pt p) {
-    return at("tap", p);
-}
 std::string down(Pt p) {
     return at("down", p);
 }
@@ -142,23 +126,7 @@ const std::vector<std::string> kNoDigits(6, "");
 ScenarioResult play(const std::optional<SavedGameBuilder>& save, const std::string& script, int dumps) {
     TempDir data;
     if (save) save->writeStore(data.path());
-    Scenario s;
-    s.dataDir = data.path();
-    // Sounds and host commands of the title are not the house's.
-    s.script = "dump /dev/null\n" + script;
-    s.dumpsInScript = dumps;
-    ScenarioResult r = runScenario(s);
-    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-    for (size_t i = 0; i < r.dumps.size(); ++i) {
-        EXPECT_FALSE(r.dumps[i].is_null()) << "dump " << i << " not written\n" << r.stderrText;
-        if (!r.dumps[i].is_null()) {
-            EXPECT_EQ(r.dumps[i]["missing"], json::array()) << "dump " << i;
-        }
-    }
-    if (!r.dump.is_null()) {
-        EXPECT_EQ(r.dump["missing"], json::array());
-    }
-    return r;
+    return playInHouse(data.path(), script, dumps);
 }
 
 bool allWritten(const ScenarioResult& r) {

@@ -18,22 +18,6 @@ namespace {
 using nlohmann::json;
 using pelko_test::SavedGameBuilder;
 
-struct Pt {
-    float x = 0, y = 0;
-};
-
-std::string num(float v) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, end);
-}
-std::string at(const char* command, Pt p) {
-    return std::string(command) + " " + num(p.x) + " " + num(p.y) + "\n";
-}
-std::string tap(Pt p) {
-    return at("tap", p);
-}
-
 // The menu bar.
 const Pt kBookIcon{480, 181}, kFoodIcon{320, 181}, kWeaponIcon{160, 181}, kMenuBack{80, 278};
 // The window's controls.
@@ -89,20 +73,7 @@ SavedGameBuilder savedGame(const std::map<std::string, long long>& changes = {})
 ScenarioResult play(const SavedGameBuilder& save, const std::string& script, int dumps) {
     TempDir data;
     save.writeStore(data.path());
-    Scenario s;
-    s.dataDir = data.path();
-    // The title's sounds are not the window's.
-    s.script = "dump /dev/null\n" + script;
-    s.dumpsInScript = dumps;
-    ScenarioResult r = runScenario(s);
-    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
-    for (size_t i = 0; i < r.dumps.size(); ++i) {
-        EXPECT_FALSE(r.dumps[i].is_null()) << "dump " << i << " not written\n" << r.stderrText;
-        if (!r.dumps[i].is_null()) {
-            EXPECT_EQ(r.dumps[i]["missing"], json::array()) << "dump " << i;
-        }
-    }
-    return r;
+    return playInHouse(data.path(), script, dumps);
 }
 
 bool allWritten(const ScenarioResult& r) {
