@@ -6,7 +6,16 @@
 // process, and the GL modules are unloaded before the leak check, which leaves their reports
 // without a module name. Pinned here they stay loaded, so the suppressions can name them; each
 // entry is a system library where the allocation happened, so nothing of ours is hidden.
+// GCC says so with __SANITIZE_ADDRESS__, clang only through __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
+#define PELKO_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PELKO_LEAK_CHECKED 1
+#endif
+#endif
+
+#if defined(PELKO_LEAK_CHECKED)
 #include <dlfcn.h>
 
 #include <initializer_list>
