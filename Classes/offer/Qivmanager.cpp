@@ -13,6 +13,7 @@
 #include "offer/QivADVideoLayer.h"
 #include "offer/QivUpdateNode.h"
 #include "state/GameManager.h"
+#include "state/StoredCount.h"
 
 namespace {
 constexpr const char* kActivityClass = "jp/co/vandu/pelko/LumoMainActivity";
@@ -179,7 +180,7 @@ void Qivmanager::SavaCDDB() {
 int Qivmanager::getGameTime() {
     engine::SettingsStore* store = engine::SettingsStore::getInstance();
     const int loads = store->getIntegerForKey(kLoadsKey, 0);
-    store->setIntegerForKey(kLoadsKey, loads + 1);
+    AddToStoredCount(store, kLoadsKey, 1);
     return loads;
 }
 

@@ -56,6 +56,7 @@ const std::vector<std::string>& Keys() {
                                       "neetNum",
                                       "isStartHelp",
                                       "revueCount",
+                                      "GameTime",
                                       "isRevue"};
         for (int i = 1; i <= 50; ++i)
             for (const char* p : {"nowNeetType", "nowNeetLife", "runAwayTime"})

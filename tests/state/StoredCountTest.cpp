@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "engine/shell/HeadlessShell.h"
+#include "offer/Qivmanager.h"
 
 namespace {
 
@@ -27,10 +28,16 @@ TEST(StoredCount, AStepSaturatesAtTheEndsOfAnInt) {
         {INT_MIN, -1, INT_MIN},
         {INT_MIN, 1, INT_MIN + 1},
     };
+    Qivmanager offer;
     for (const Case& c : cases) {
         store->setIntegerForKey("defeat7", c.stored);
         AddToStoredCount(store, "defeat7", c.delta);
         EXPECT_EQ(store->getIntegerForKey("defeat7"), c.expected) << c.stored << " + " << c.delta;
+        if (c.delta != 1) continue;
+        // The main-scene load count answers the loads before this one and counts this one.
+        store->setIntegerForKey("GameTime", c.stored);
+        EXPECT_EQ(offer.getGameTime(), c.stored);
+        EXPECT_EQ(store->getIntegerForKey("GameTime"), c.expected) << "GameTime " << c.stored << " + 1";
     }
     // A counter not stored yet starts from zero.
     AddToStoredCount(store, "revueCount", 1);
