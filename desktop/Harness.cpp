@@ -363,6 +363,8 @@ void Run::desktopKey(char key) {
 
 void Run::rememberWindow() {
 #ifdef PELKO_HAVE_SDL
+    // --no-save writes nothing into the data folder; the remembered place was only read.
+    if (opt_.noSave) return;
     auto* sdl = dynamic_cast<engine::SdlGraphicsBackend*>(graphics_.get());
     if (!sdl || !sdl->isWindowed()) return;
     WindowGeometry g;

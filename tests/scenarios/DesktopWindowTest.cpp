@@ -514,6 +514,34 @@ TEST_F(DesktopWindow, TheWindowComesBackAtItsSizeAndPlaceAndNeverLargerThanTheSc
     }
 }
 
+// --no-save still places the window where the last run left it, and keeps nothing of this run:
+// not even a size of its own is remembered.
+TEST_F(DesktopWindow, ANoSaveRunReadsTheRememberedPlaceAndWritesNothing) {
+    TempDir data;
+    std::ofstream(data.path() + "/window.txt") << "450x650+100+80\n";
+    {
+        WindowRun run(xvfb_.display(), {"--data", data.path(), "--no-save", "--frames", "36000"});
+        ASSERT_FALSE(run.window().empty()) << run.stderrText();
+        Geometry g = run.geometry();
+        EXPECT_EQ(g.w, 450);
+        EXPECT_EQ(g.h, 650);
+        EXPECT_EQ(g.x, 100);
+        EXPECT_EQ(g.y, 80);
+        run.close();
+        ASSERT_EQ(run.wait(), 0) << run.stderrText();
+    }
+    {
+        WindowRun run(xvfb_.display(),
+                      {"--data", data.path(), "--no-save", "--window", "300x600", "--frames", "120"});
+        ASSERT_FALSE(run.window().empty()) << run.stderrText();
+        ASSERT_EQ(run.wait(), 0) << run.stderrText();
+    }
+    EXPECT_EQ(readAll(data.path() + "/window.txt"), "450x650+100+80\n");
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(data.path())) files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"window.txt"});
+}
+
 // F12 in the program itself: the game's own capture writes a picture of the window into the data
 // folder and the log names it.
 TEST_F(DesktopWindow, F12SavesAScreenshotIntoTheDataFolder) {
