@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/TempFolder.h"
 #include "state/GameManager.h"
 #include "tools/sim/Report.h"
 #include "tools/sim/SimOptions.h"
@@ -53,13 +53,14 @@ TEST(SimTable, DoubledWeaponPricesBuyFewerWeaponSteps) {
     o.out = "unused";
     const uint32_t seed = 5;
 
-    const fs::path out = fs::temp_directory_path() / ("pelko-sim-table-" + std::to_string(::getpid()));
+    const engine::TempFolder folder("pelko-sim-table");
+    ASSERT_TRUE(folder.ok());
+    const fs::path out = folder.file("out");
     const std::string cmd =
         PELKO_BINARY_DIR "/tools/sim/pelko-sim --days 3 --seed 5 --out " + out.string() + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::stringstream shipped;
     shipped << std::ifstream(out / "report.csv").rdbuf();
-    fs::remove_all(out);
     const std::string dear = pelko::sim::csvText({pelko::sim::Simulator(o).run(1, seed)});
 
     const std::vector<long long> steps = column(shipped.str(), "weapon_levels");
