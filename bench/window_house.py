@@ -10,8 +10,11 @@ take turns run after run, so a machine loaded by others slows them alike. Report
 
 - a full house's frame: house_draw_bench's scene frame (its median over rounds) and the geometry
   calls (batches) a frame sends to SDL;
-- launch to the title: `pelko` with a window (on the X display in DISPLAY, e.g. an Xvfb) from
-  exec until it has drawn the title's first frame and exited, and the same with 30 frames;
+- launch: `pelko` with a window (on the X display in DISPLAY, e.g. an Xvfb) from exec until the
+  title's first frame is shown, and until the title is ready (its sheets loaded: it plays its
+  jingle then). The moments come from bench/launch_stamps.c, preloaded into the run (built here
+  with cc), which stamps the first SDL_RenderPresent and the first sound effect, so that any build
+  can be measured, older ones included;
 - peak memory: the maximum resident set of a window run that plays the prologue into the house and
   a second of it (getrusage of the child).
 """
@@ -48,22 +51,41 @@ def house_frame(build):
     return statistics.median(times) / 1000.0, (int(calls.group(1)), int(calls.group(2)))
 
 
-def window_run(build, script):
-    """Seconds from exec to exit, and the child's peak resident set in MiB."""
+def build_stamps(folder):
+    lib = os.path.join(folder, "launch_stamps.so")
+    subprocess.run(["cc", "-shared", "-fPIC", "-O2", "-o", lib, os.path.join(HERE, "launch_stamps.c"), "-ldl"],
+                   check=True)
+    return lib
+
+
+def window_run(build, script, stamps):
+    """Seconds from exec to the first frame and to the first sound, and the peak resident set in
+    MiB."""
     with tempfile.TemporaryDirectory(prefix="pelko-window-") as data:
         cmd = [os.path.join(build, "pelko"), "--data", data, "--window", "405x720", "--script", script]
-        start = time.perf_counter()
+        e = env()
+        e["LD_PRELOAD"] = stamps
+        e["PELKO_FIRST_FRAME_FILE"] = os.path.join(data, "first-frame")
+        e["PELKO_FIRST_SOUND_FILE"] = os.path.join(data, "first-sound")
+        start = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
         pid = os.fork()
         if pid == 0:
             devnull = os.open(os.devnull, os.O_WRONLY)
             os.dup2(devnull, 1)
             os.dup2(devnull, 2)
-            os.execve(cmd[0], cmd, env())
+            os.execve(cmd[0], cmd, e)
         _, status, usage = os.wait4(pid, 0)
-        seconds = time.perf_counter() - start
         if status != 0:
             sys.exit(f"{build}: pelko exited with status {status} (is DISPLAY an X server?)")
-        return seconds, usage.ru_maxrss / 1024.0
+
+        def since_start(name):
+            path = os.path.join(data, name)
+            if not os.path.exists(path):
+                sys.exit(f"{build}: the run left no {name} stamp")
+            with open(path) as f:
+                return (int(f.read()) - start) / 1e9
+
+        return since_start("first-frame"), since_start("first-sound"), usage.ru_maxrss / 1024.0
 
 
 def main():
@@ -72,24 +94,24 @@ def main():
     ap.add_argument("builds", nargs="+")
     args = ap.parse_args()
     with tempfile.TemporaryDirectory(prefix="pelko-window-script-") as tmp:
+        stamps = build_stamps(tmp)
+        # Long enough for the title to be ready on a slow machine.
         title = os.path.join(tmp, "title.script")
         with open(title, "w") as f:
-            f.write("frames 1\nquit\n")
-        loaded = os.path.join(tmp, "loaded.script")
-        with open(loaded, "w") as f:
-            f.write("frames 30\nquit\n")
+            f.write("frames 90\nquit\n")
         house = os.path.join(tmp, "house.script")
         with open(os.path.join(ROOT, "tests/scenarios/prologue.script")) as src, open(house, "w") as f:
             f.write(src.read().rstrip("\n") + "\nframes 60\nquit\n")
-        r = {b: {"frame": [], "calls": None, "title": [], "loaded": [], "rss": []} for b in args.builds}
+        r = {b: {"frame": [], "calls": None, "shown": [], "ready": [], "rss": []} for b in args.builds}
         for _ in range(args.runs):
             for b in args.builds:
                 frame, calls = house_frame(b)
                 r[b]["frame"].append(frame)
                 r[b]["calls"] = calls
-                r[b]["title"].append(window_run(b, title)[0])
-                r[b]["loaded"].append(window_run(b, loaded)[0])
-                r[b]["rss"].append(window_run(b, house)[1])
+                shown, ready, _ = window_run(b, title, stamps)
+                r[b]["shown"].append(shown)
+                r[b]["ready"].append(ready)
+                r[b]["rss"].append(window_run(b, house, stamps)[2])
         ref = args.builds[0]
         med = {b: {k: statistics.median(v) for k, v in r[b].items() if k != "calls"} for b in args.builds}
         print(f"window costs, {args.runs} runs each, medians (LP_NUM_THREADS={env()['LP_NUM_THREADS']})")
@@ -98,9 +120,9 @@ def main():
             print(f"  {b}:")
             print(f"    full house frame {m['frame']:.2f} ms (x{m['frame'] / med[ref]['frame']:.2f}), "
                   f"{r[b]['calls'][0]} to {r[b]['calls'][1]} geometry calls a frame")
-            print(f"    launch to the title's first frame and exit {m['title'] * 1000:.0f} ms "
-                  f"(x{m['title'] / med[ref]['title']:.2f}); 30 frames and exit {m['loaded'] * 1000:.0f} ms "
-                  f"(x{m['loaded'] / med[ref]['loaded']:.2f})")
+            print(f"    launch to the title's first frame {m['shown'] * 1000:.0f} ms "
+                  f"(x{m['shown'] / med[ref]['shown']:.2f}); to the title ready {m['ready'] * 1000:.0f} ms "
+                  f"(x{m['ready'] / med[ref]['ready']:.2f})")
             print(f"    peak resident memory, prologue into the house: {m['rss']:.0f} MiB "
                   f"(x{m['rss'] / med[ref]['rss']:.2f})")
 

@@ -91,6 +91,7 @@ Texture2D* TextureCache::addImage(const std::string& name) {
         decodeFailed(name, path);
         return nullptr;
     }
+    b->prepareImage(image);
     Texture2D* t = makeTexture(path, image);
     byName_.emplace(name, t);
     return t;
@@ -152,6 +153,7 @@ void TextureCache::workerLoop() {
         bool ok = false;
         GraphicsBackend* b = Director::getInstance()->getBackend();
         if (!path.empty() && b) ok = b->decodeImage(path, image);
+        if (ok) b->prepareImage(image);
         lock.lock();
         next->image = std::move(image);
         next->ok = ok;

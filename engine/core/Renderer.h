@@ -35,6 +35,9 @@ struct ImageData {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;  // width × height × 4, rows from the top; empty when only the size was read
+    // The pixels are already as the backend's textures hold them (see prepareImage), no longer
+    // straight RGBA.
+    bool prepared = false;
 };
 
 // One quad in design points. Corners: bottom left, bottom right, top right, top left;
@@ -54,6 +57,9 @@ public:
     virtual ~GraphicsBackend() = default;
     // May run on a worker thread: decode a picture file (the null backend may read only its size).
     virtual bool decodeImage(const std::string& path, ImageData& out) = 0;
+    // May run on a worker thread: turn decoded pixels into what createTexture uploads as they are,
+    // so that the main thread only copies them (sets image.prepared when it changed them).
+    virtual void prepareImage(ImageData& /*image*/) {}
     // Main thread: a texture from decoded data; returns the backend's handle (may be null).
     virtual void* createTexture(const ImageData& image) = 0;
     virtual void destroyTexture(void* handle) = 0;

@@ -38,23 +38,24 @@ uint8_t times(uint8_t a, uint8_t b) {
 }
 
 // Pixels with their colour multiplied by their alpha, so that one blend function draws both
-// blended and additive quads (the alpha a quad leaves is what tells them apart).
-// In blue, green, red, alpha byte order (SDL's ARGB8888), the order Mesa's software rasterizer
-// draws into and takes its fast paths on.
+// blended and additive quads (the alpha a quad leaves is what tells them apart). In place when
+// from == to. The byte order stays RGBA: the GL drivers take it without converting, several times
+// faster than blue-first textures.
 void premultiply(const uint8_t* from, uint8_t* to, size_t pixels) {
     for (size_t i = 0; i < pixels; ++i, from += 4, to += 4) {
         const uint8_t a = from[3];
-        if (a == 255 || a == 0) {
-            // Most pixels of a sheet: opaque (only turned to blue first) or clear (all zero).
-            uint32_t p;
-            std::memcpy(&p, from, 4);
-            p = a ? (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu) : 0;
-            std::memcpy(to, &p, 4);
+        if (a == 255) {
+            if (to != from) std::memcpy(to, from, 4);
             continue;
         }
-        to[0] = times(from[2], a);
-        to[1] = times(from[1], a);
-        to[2] = times(from[0], a);
+        if (a == 0) {
+            std::memset(to, 0, 4);
+            continue;
+        }
+        const uint8_t r = times(from[0], a), g = times(from[1], a), b = times(from[2], a);
+        to[0] = r;
+        to[1] = g;
+        to[2] = b;
         to[3] = a;
     }
 }
@@ -266,23 +267,23 @@ struct SdlGraphicsBackend::Impl {
         return true;
     }
 
-    SDL_Texture* makeTexture(int w, int h, const void* pixels) {
-        const Uint32 format = atlas ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32;
+    SDL_Texture* makeTexture(int w, int h, const void* pixels, bool prepared = false) {
+        const Uint32 format = SDL_PIXELFORMAT_RGBA32;
         SDL_Texture* t = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_STATIC, w, h);
         if (!t) {
             log(kTag, "cannot create a %d x %d texture: %s", w, h, SDL_GetError());
             return nullptr;
         }
-        if (pixels) upload(t, SDL_Rect{0, 0, w, h}, static_cast<const uint8_t*>(pixels));
+        if (pixels) upload(t, SDL_Rect{0, 0, w, h}, static_cast<const uint8_t*>(pixels), prepared);
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
         return t;
     }
 
     // Premultiplied a band of rows at a time, so that a large sheet is never copied whole.
-    void upload(SDL_Texture* t, const SDL_Rect& r, const uint8_t* pixels) {
+    void upload(SDL_Texture* t, const SDL_Rect& r, const uint8_t* pixels, bool prepared) {
         const size_t row = static_cast<size_t>(r.w) * 4;
-        if (!atlas) {
+        if (!atlas || prepared) {
             SDL_UpdateTexture(t, &r, pixels, static_cast<int>(row));
             return;
         }
@@ -341,7 +342,7 @@ struct SdlGraphicsBackend::Impl {
             }
         }
         Page& page = pages[index];
-        upload(page.texture, SDL_Rect{x, y, w, h}, padded.data());
+        upload(page.texture, SDL_Rect{x, y, w, h}, padded.data(), image.prepared);
         ++page.live;
         out.texture = page.texture;
         out.page = static_cast<int>(index);
@@ -694,6 +695,14 @@ bool SdlGraphicsBackend::decodeImage(const std::string& path, ImageData& out) {
     return true;
 }
 
+void SdlGraphicsBackend::prepareImage(ImageData& image) {
+    // Only the atlas's textures are premultiplied; the flag never changes after creation, so a
+    // worker may read it.
+    if (!impl_->atlas || image.prepared || image.rgba.empty()) return;
+    premultiply(image.rgba.data(), image.rgba.data(), image.rgba.size() / 4);
+    image.prepared = true;
+}
+
 void* SdlGraphicsBackend::createTexture(const ImageData& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<size_t>(image.width) * image.height * 4) {
@@ -704,7 +713,7 @@ void* SdlGraphicsBackend::createTexture(const ImageData& image) {
     auto picture = std::make_unique<Impl::Picture>();
     const bool small = image.width <= kAtlasMaxSide && image.height <= kAtlasMaxSide;
     if (!(impl_->atlas && small && impl_->placeOnPage(image, *picture))) {
-        picture->texture = impl_->makeTexture(image.width, image.height, image.rgba.data());
+        picture->texture = impl_->makeTexture(image.width, image.height, image.rgba.data(), image.prepared);
         if (!picture->texture) return nullptr;
     }
     Impl::Picture* p = picture.release();

@@ -56,6 +56,7 @@ public:
     SdlGraphicsBackend& operator=(const SdlGraphicsBackend&) = delete;
 
     bool decodeImage(const std::string& path, ImageData& out) override;
+    void prepareImage(ImageData& image) override;
     void* createTexture(const ImageData& image) override;
     void destroyTexture(void* handle) override;
     void onViewCreated(const std::string& title) override;

@@ -94,19 +94,24 @@ struct Drawn {
     size_t pagesAfterLabels = 0;
 };
 
-// The same frame of small pictures (scaled, turned, flipped, tinted, between plain colour quads)
-// with or without the atlas.
-Drawn drawPictures(bool atlas) {
+const std::vector<std::pair<int, int>> kSmall = {{3, 3}, {5, 2}, {1, 1}, {4, 7}, {256, 3}, {2, 6}};
+
+// The same frame of pictures (scaled, turned, flipped, tinted, between plain colour quads) with or
+// without the atlas; `prepared`: each picture made ready as a loader's worker does before it
+// becomes a texture.
+Drawn drawPictures(bool atlas, bool prepared = false,
+                   const std::vector<std::pair<int, int>>& sizes = kSmall) {
     Drawn out;
     SdlGraphicsBackend::WindowOptions options;
     options.atlas = atlas;
     auto backend = SdlGraphicsBackend::createWindowed(options);
     if (!backend || backend->isSoftwareRenderer()) return out;
     std::vector<void*> textures;
-    const std::vector<std::pair<int, int>> sizes = {{3, 3}, {5, 2}, {1, 1}, {4, 7}, {256, 3}, {2, 6}};
-    for (size_t i = 0; i < sizes.size(); ++i)
-        textures.push_back(
-            backend->createTexture(picture(sizes[i].first, sizes[i].second, static_cast<int>(i))));
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        ImageData image = picture(sizes[i].first, sizes[i].second, static_cast<int>(i));
+        if (prepared) backend->prepareImage(image);
+        textures.push_back(backend->createTexture(image));
+    }
     std::vector<DrawCommand> commands;
     for (int i = 0; i < 60; ++i) {
         const bool plain = i % 7 == 3;
@@ -178,6 +183,17 @@ TEST(SdlAtlasTest, SmallPicturesDrawInOneBatchAndLookTheSame) {
     }
     EXPECT_EQ(foreign, 0) << "pixels of a colour not drawn there without the atlas";
     EXPECT_LT(flipped, 200) << "of " << a.width * a.height << " pixels, on texel boundaries";
+}
+
+TEST(SdlAtlasTest, PicturesMadeReadyOnAWorkerLookAsThoseHandedOverStraight) {
+    // Small pictures on a page and two too large for one, each with translucent pixels.
+    const std::vector<std::pair<int, int>> sizes = {{3, 3}, {800, 3}, {4, 7}, {2, 770}};
+    const Drawn straight = drawPictures(true, false, sizes);
+    if (straight.shot.rgba.empty()) GTEST_SKIP() << "no GPU renderer on SDL's offscreen driver";
+    const Drawn ready = drawPictures(true, true, sizes);
+    EXPECT_EQ(ready.batches, straight.batches);
+    ASSERT_EQ(ready.shot.rgba.size(), straight.shot.rgba.size());
+    EXPECT_TRUE(ready.shot.rgba == straight.shot.rgba);
 }
 
 }  // namespace
