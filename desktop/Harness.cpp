@@ -534,7 +534,8 @@ int Run::start() {
     if (!headless_) {
         engine::SdlGraphicsBackend::WindowOptions window;
         engine::SdlGraphicsBackend::DesktopOptions desktop;
-        desktop.title = "pelko";
+        // The window says it too: a player rarely reads the terminal.
+        desktop.title = opt_.noSave ? "pelko (progress is not kept)" : "pelko";
         window.width = opt_.windowWidth;
         window.height = opt_.windowHeight;
         if (!opt_.windowGiven) {
@@ -595,7 +596,7 @@ int Run::start() {
     if (opt_.noSave) engine::SettingsStore::setSharedAccess(engine::SettingsStore::Access::ReadOnly);
     engine::SettingsStore* store = engine::SettingsStore::getInstance();
     if (opt_.noSave) {
-        engine::log("pelko", "--no-save: the saved game is only read; progress will not be kept");
+        std::fprintf(stderr, "pelko: --no-save: the saved game is only read; progress will not be kept\n");
     } else if (!store->isWritable()) {
         std::fprintf(stderr,
                      "pelko: cannot open the saved game %s for writing; --no-save plays it without "

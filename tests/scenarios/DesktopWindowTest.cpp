@@ -121,7 +121,7 @@ public:
     std::string window() {
         if (window_.empty()) {
             std::string out =
-                onDisplay(display_, "timeout 20 xdotool search --sync --onlyvisible --name '^pelko$'");
+                onDisplay(display_, "timeout 20 xdotool search --sync --onlyvisible --name '^pelko( |$)'");
             window_ = out.substr(0, out.find('\n'));
         }
         return window_;
@@ -522,6 +522,9 @@ TEST_F(DesktopWindow, ANoSaveRunReadsTheRememberedPlaceAndWritesNothing) {
     {
         WindowRun run(xvfb_.display(), {"--data", data.path(), "--no-save", "--frames", "36000"});
         ASSERT_FALSE(run.window().empty()) << run.stderrText();
+        // The player is told in the window, not only on the terminal.
+        EXPECT_EQ(onDisplay(xvfb_.display(), "xdotool getwindowname " + run.window()),
+                  "pelko (progress is not kept)\n");
         Geometry g = run.geometry();
         EXPECT_EQ(g.w, 450);
         EXPECT_EQ(g.h, 650);

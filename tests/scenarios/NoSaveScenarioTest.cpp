@@ -86,7 +86,10 @@ TEST(NoSave, AReadOnlySaveStopsTheRunOrIsPlayedWithoutWriting) {
 
     PelkoRun play = Pelko(data, {"--no-save"});
     ASSERT_EQ(play.exitCode, 0) << play.stderrText;
-    EXPECT_NE(play.stderrText.find("progress will not be kept"), std::string::npos) << play.stderrText;
+    EXPECT_NE(
+        play.stderrText.find("pelko: --no-save: the saved game is only read; progress will not be kept"),
+        std::string::npos)
+        << play.stderrText;
     ASSERT_FALSE(play.dump.is_null());
     EXPECT_EQ(play.dump["scene"], "main");
     EXPECT_EQ(play.dump["state"]["money"], 4321);
