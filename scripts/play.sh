@@ -6,7 +6,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh play
-cmake -S . -B build-play -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DPELKO_BUILD_TESTS=OFF -DPELKO_BUILD_BENCH=OFF -DPELKO_BUILD_JNI=OFF >/dev/null
-cmake --build build-play -j "$(nproc)" --target pelko
+scripts/build-play.sh
 exec ./build-play/pelko "$@"

@@ -9,6 +9,9 @@ jobs=$(nproc)
 export SDL_AUDIODRIVER=dummy
 # The include graph first: it needs no build.
 scripts/check-layers.sh
+# What the play command builds, warning-free, and a short run of it.
+scripts/build-play.sh -DPELKO_WERROR=ON
+build-play/pelko --headless --frames 120
 # Benchmarks are built but not run here; the sanitizer builds skip them to save time.
 scripts/build.sh build -DPELKO_BUILD_JNI=ON
 ctest --test-dir build --output-on-failure -j "$jobs"
