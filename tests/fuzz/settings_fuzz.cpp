@@ -1,7 +1,8 @@
 // The stored-settings loader: a save holding any key the game reads with any value, then the
 // whole app on it: launch, load, frames, the background, a day away and the foreground.
 // Input: records of 10 bytes: a key (an index into the game's keys), a type (integer, float,
-// bool or text), 8 bytes of value.
+// bool or small integer; its top bit adds 256 to the index, so every key can be reached),
+// 8 bytes of value.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -66,6 +67,8 @@ const std::vector<std::string>& Keys() {
             k.push_back("isNewZukan" + std::to_string(t + 1));
         }
         for (int d = 1; d <= 16; ++d) k.push_back("isNewDiary" + std::to_string(d));
+        // Later keys go last, so that the seeds keep theirs.
+        k.push_back("StarCDtime");
         return k;
     }();
     return keys;
@@ -99,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
         engine::SettingsStore store(paths.data + "/settings.sqlite");
         for (size_t at = 0; at + 10 <= size; at += 10) {
-            const std::string& key = Keys()[data[at] % Keys().size()];
+            const size_t index = data[at] + ((data[at + 1] & 0x80) ? 256u : 0u);
+            const std::string& key = Keys()[index % Keys().size()];
             int64_t v;
             std::memcpy(&v, data + at + 2, sizeof v);
             switch (data[at + 1] % 4) {
