@@ -34,13 +34,13 @@ constexpr float kLaterX = 180, kLaterY = 448;
 // off, so every arrival in a test comes from the reward. `offerStart` is the stored cooldown
 // start, absent when 0 (with "GameTime" 0: the first start ever).
 SavedGameBuilder house(long long offerStart, int gameTime = 1,
-                       const std::map<std::string, long long>& extra = {}) {
+                       const std::map<std::string, long long>& extra = {}, long long epoch = kEpoch) {
     SavedGameBuilder save = SavedGameBuilder::newGame()
                                 .set("canCreateNeet", 1)
-                                .set("createStartTime", kEpoch - 60)
+                                .set("createStartTime", epoch - 60)
                                 .set("createTimeMax", 3600)
                                 .set("createNeetCount", 100)
-                                .set("saveTime", kEpoch - 1);
+                                .set("saveTime", epoch - 1);
     if (gameTime > 0) save.set("GameTime", gameTime);
     if (offerStart != 0) save.set("StarCDtime", offerStart);
     return save.set(extra);
@@ -76,29 +76,40 @@ int count(const json& array, const std::string& word) {
 // ---------------------------------------------------------------------------------------------
 
 TEST(Offer, TheCooldownAtAStartGoesOnFromTheStoredStart) {
+    // 2^31 s: the cooldown's 32-bit difference must stay right across it (January 2038).
+    constexpr long long k2038 = 2147483648LL;
+    constexpr long long kLate = k2038 - 50;  // an epoch whose house starts 47 s before it
     struct Case {
         const char* name;
         std::optional<SavedGameBuilder> save;  // none: a new game
         float remaining;                       // seconds until the button, from the scene's start
+        long long epoch = kEpoch;
     } cases[] = {
         {"first start ever", std::nullopt, 30},
         {"100 s after the last restart", house(kSceneStart - 100), 200},
         {"400 s after", house(kSceneStart - 400), 0},
         {"a stored start later than now (clock set back)", house(kSceneStart + 1000), 0},
+        {"a first start ever 20 s before 2038", std::nullopt, 30, k2038 - 20},
+        {"100 s after a restart, the cooldown running into 2038", house(kLate + 3 - 100, 1, {}, kLate), 200,
+         kLate},
+        {"400 s after a restart before 2038, the house started after it",
+         house(k2038 + 2 - 400, 1, {}, k2038 - 1), 0, k2038 - 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const long long sceneStart = c.epoch + 3;
         std::string script = "dump @0\n";
         if (c.remaining > 0) {
             script += "wait " + std::to_string(c.remaining - 0.5f) + "\ndump @1\nwait 1\ndump @2\n";
         }
-        ScenarioResult r = play(c.save, script, c.remaining > 0 ? 3 : 1, {"--epoch", std::to_string(kEpoch)});
+        ScenarioResult r =
+            play(c.save, script, c.remaining > 0 ? 3 : 1, {"--epoch", std::to_string(c.epoch)});
         const json& start = r.dumps[0];
         ASSERT_TRUE(start.contains("offer")) << r.stderrText;
         EXPECT_EQ(start["offer"]["coolDownTotal"], 300.0);
         EXPECT_EQ(stored(start, "GameTime"), !c.save ? 1 : 2) << "this start is counted";
         if (!c.save) {
-            EXPECT_EQ(stored(start, "StarCDtime"), kSceneStart - 270) << "marked 270 s back";
+            EXPECT_EQ(stored(start, "StarCDtime"), sceneStart - 270) << "marked 270 s back";
         }
         if (c.remaining == 0) {
             // Shown in the first frame of the house.
