@@ -89,7 +89,15 @@ std::optional<Screen> grab(const std::string& display, const std::string& window
 
 struct Geometry {
     int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const Geometry&) const = default;
 };
+
+std::ostream& operator<<(std::ostream& out, const Geometry& g) {
+    return out << g.w << "x" << g.h << "+" << g.x << "+" << g.y;
+}
+
+// Where the tests' remembered window is ("450x650+100+80" in window.txt).
+constexpr Geometry kRemembered{100, 80, 450, 650};
 
 // The pelko program with a window, in the background.
 class WindowRun {
@@ -478,11 +486,7 @@ TEST_F(DesktopWindow, TheWindowComesBackAtItsSizeAndPlaceAndNeverLargerThanTheSc
     {
         WindowRun second(xvfb_.display(), {"--data", data.path(), "--frames", "36000"});
         ASSERT_FALSE(second.window().empty()) << second.stderrText();
-        Geometry g = second.geometry();
-        EXPECT_EQ(g.w, 450);
-        EXPECT_EQ(g.h, 650);
-        EXPECT_EQ(g.x, 100);
-        EXPECT_EQ(g.y, 80);
+        EXPECT_EQ(second.geometry(), kRemembered);
         second.close();
         ASSERT_EQ(second.wait(), 0) << second.stderrText();
     }
@@ -525,11 +529,7 @@ TEST_F(DesktopWindow, ANoSaveRunReadsTheRememberedPlaceAndWritesNothing) {
         // The player is told in the window, not only on the terminal.
         EXPECT_EQ(onDisplay(xvfb_.display(), "xdotool getwindowname " + run.window()),
                   "pelko (progress is not kept)\n");
-        Geometry g = run.geometry();
-        EXPECT_EQ(g.w, 450);
-        EXPECT_EQ(g.h, 650);
-        EXPECT_EQ(g.x, 100);
-        EXPECT_EQ(g.y, 80);
+        EXPECT_EQ(run.geometry(), kRemembered);
         run.close();
         ASSERT_EQ(run.wait(), 0) << run.stderrText();
     }
