@@ -33,7 +33,7 @@ CC=clang-14 CXX=clang++-14 scripts/build.sh build-clang -DPELKO_SANITIZE=address
 # The tests that open a window or SDL's display drivers are left to the GCC build above: under
 # clang's leak checker Mesa's GL driver and SDL's D-Bus connection report allocations they make
 # and keep, after their modules are unloaded, so they cannot be named.
-window_tests='^(SdlWindowTest|DesktopWindow|DesktopOffer)\.|^CaptureScreenTest\.AWindowIsCaptured|^Failure\.NoDisplay'
+window_tests='^(SdlWindowTest|DesktopWindow|DesktopOffer|DesktopNotificationBus)\.|^CaptureScreenTest\.AWindowIsCaptured|^Failure\.NoDisplay'
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-clang --output-on-failure -j "$jobs" -LE long -E "$window_tests"
 # Last, so a formatting slip does not hide a failing test.
