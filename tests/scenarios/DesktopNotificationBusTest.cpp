@@ -24,17 +24,6 @@ namespace {
 
 using nlohmann::json;
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string quote(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 // A child whose standard output is read line by line; killed with the object (or with the test).
 class Child {
 public:
@@ -94,8 +83,8 @@ public:
         }
         std::ofstream(log()).close();
         server_ = std::make_unique<Child>(
-            std::vector<std::string>{"/usr/bin/python3", PELKO_SOURCE_DIR "/tests/support/notification_server.py",
-                                     log()},
+            std::vector<std::string>{"/usr/bin/python3",
+                                     PELKO_SOURCE_DIR "/tests/support/notification_server.py", log()},
             std::vector<std::string>{"DBUS_SESSION_BUS_ADDRESS=" + address_});
         if (server_->line() != "ready")
             error_ =

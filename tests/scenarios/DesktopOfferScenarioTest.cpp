@@ -53,11 +53,6 @@ bool near(Rgb a, Rgb b, int tolerance = 12) {
            std::abs(a.b - b.b) <= tolerance;
 }
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // A house with the offer due at once and an arrival window open whose next normal arrival is far
 // off.
 SavedGameBuilder offerDue() {

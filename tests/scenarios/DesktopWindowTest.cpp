@@ -33,11 +33,6 @@ using namespace std::chrono_literals;
 constexpr long long kEpoch = 1800000000;
 constexpr int kScreenW = pelko_test::Xvfb::kScreenWidth, kScreenH = pelko_test::Xvfb::kScreenHeight;
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // A shell command's standard output, run on the display.
 std::string onDisplay(const std::string& display, const std::string& command) {
     std::string cmd = "DISPLAY=" + display + " " + command;

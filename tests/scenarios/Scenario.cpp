@@ -12,8 +12,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
 std::string readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -30,8 +28,6 @@ std::string quote(const std::string& s) {
     }
     return out + "'";
 }
-
-}  // namespace
 
 ScenarioResult runScenario(const Scenario& s) {
     TempDir work;

@@ -31,6 +31,9 @@ ScenarioResult runScenario(const Scenario& s);
 ScenarioResult playInHouse(const std::string& dataDir, const std::string& script, int dumps,
                            std::vector<std::string> args = {});
 
+std::string readAll(const std::string& path);  // the whole file; "" when it cannot be read
+std::string quote(const std::string& s);       // one word for the shell, whatever it holds
+
 // A point in design coordinates and the script lines that touch it.
 struct Pt {
     float x = 0, y = 0;
