@@ -273,6 +273,15 @@ public:
 private:
     void frame();
     bool ended() const { return engine::Director::getInstance()->isEnded(); }
+    // The window's renderer is made in the first frame; a window that cannot draw ends the run.
+    bool windowFailed() const {
+#ifdef PELKO_HAVE_SDL
+        auto* sdl = dynamic_cast<engine::SdlGraphicsBackend*>(graphics_.get());
+        return !headless_ && sdl && sdl->failed();
+#else
+        return false;
+#endif
+    }
     bool execute(const ScriptCommand& c);
     void writeDump(const std::string& path);
     void screenshot(const std::string& path);
@@ -314,6 +323,10 @@ void Run::frame() {
         lastFrame_ = std::max(due, std::chrono::steady_clock::now() - std::chrono::milliseconds(100));
     }
     engine::Director::getInstance()->mainLoop(kFrameDt);
+    if (windowFailed()) {
+        engine::Director::getInstance()->end();
+        return;
+    }
     if (ads_) ads_->update();
     push_.update();
     notifications_->poll(engine::Clock::now().seconds);
@@ -647,20 +660,24 @@ int Run::start() {
         }
         endedItself = ended();
     }
-    if (!opt_.screenshot.empty()) screenshot(opt_.screenshot);
-    for (const std::string& file : pendingCaptures_) {
-        std::fprintf(
-            stderr,
-            "pelko: capture %s never ran: no frame was drawn after it, or a later capture replaced it\n",
-            file.c_str());
+    if (windowFailed()) {
+        // Nothing ran: no screenshot, capture or dump to speak of.
+        std::fprintf(stderr,
+                     "pelko: cannot draw in the window (see the lines above); run with --headless to play "
+                     "without one\n");
         status_ = 1;
-    }
-    if (endedItself) {
-        if (!opt_.dump.empty()) writeDump(opt_.dump);
     } else {
+        if (!opt_.screenshot.empty()) screenshot(opt_.screenshot);
+        for (const std::string& file : pendingCaptures_) {
+            std::fprintf(
+                stderr,
+                "pelko: capture %s never ran: no frame was drawn after it, or a later capture replaced it\n",
+                file.c_str());
+            status_ = 1;
+        }
         if (!opt_.dump.empty()) writeDump(opt_.dump);
         // The player leaves the app.
-        app_->applicationDidEnterBackground();
+        if (!endedItself) app_->applicationDidEnterBackground();
     }
 
     ads_.reset();

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -183,6 +184,8 @@ struct SdlGraphicsBackend::Impl {
         float u0 = 0.0f, v0 = 0.0f, us = 1.0f, vs = 1.0f;  // the region, in the texture's 0 … 1
         int page = -1;
         SDL_Rect slot{};  // on a page: the place it holds, border included
+        // Made before the renderer: the pixels, uploaded when it comes.
+        std::unique_ptr<ImageData> pending;
     };
     struct Page {
         SDL_Texture* texture = nullptr;
@@ -193,10 +196,21 @@ struct SdlGraphicsBackend::Impl {
         std::vector<SDL_Rect> freed;
     };
     std::unordered_set<Picture*> pictures;
+    std::vector<Picture*> pending;  // in the order they were made, so pages fill as they would
     std::vector<Page> pages;
     std::unordered_set<SDL_Texture*> pageTextures;
     // GPU renderers: small pictures on atlas pages, textures premultiplied, one blend function.
     bool atlas = false;
+    // The same, for loaders' workers; false until the renderer is known, so that they leave the
+    // pixels as they are and the upload premultiplies them if it must.
+    std::atomic<bool> prepareOnWorkers{false};
+    // A window's renderer is made at first use: making a GL context takes long, and pictures
+    // can be decoded meanwhile.
+    bool lazy = false;
+    bool failed = false;
+    int driverIndex = -1;
+    Uint32 rendererFlags = 0;
+    bool atlasWanted = false;
     SDL_BlendMode premultipliedBlend = SDL_ComposeCustomBlendMode(
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
         SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
@@ -209,7 +223,7 @@ struct SdlGraphicsBackend::Impl {
 
     ~Impl() {
         for (Picture* p : pictures) {
-            if (p->page < 0) SDL_DestroyTexture(p->texture);
+            if (p->page < 0 && p->texture) SDL_DestroyTexture(p->texture);
             delete p;
         }
         for (Page& page : pages) SDL_DestroyTexture(page.texture);
@@ -373,8 +387,10 @@ struct SdlGraphicsBackend::Impl {
     }
 
     void freePicture(Picture* p) {
-        if (p->page < 0) {
-            SDL_DestroyTexture(p->texture);
+        if (p->pending) {
+            pending.erase(std::find(pending.begin(), pending.end(), p));
+        } else if (p->page < 0) {
+            if (p->texture) SDL_DestroyTexture(p->texture);
         } else if (Page& page = pages[static_cast<size_t>(p->page)]; --page.live == 0) {
             // An empty page is used again from the top.
             page.packer.reset();
@@ -507,6 +523,39 @@ struct SdlGraphicsBackend::Impl {
         return drawn;
     }
 
+    // The texture of a picture, on a page when it is small and the atlas is in use.
+    bool makePicture(const ImageData& image, Picture& out) {
+        const bool small = image.width <= kAtlasMaxSide && image.height <= kAtlasMaxSide;
+        if (atlas && small && placeOnPage(image, out)) return true;
+        out.texture = makeTexture(image.width, image.height, image.rgba.data(), image.prepared);
+        return out.texture != nullptr;
+    }
+
+    // True once the renderer exists; made here on first use. A failure is logged once and stays.
+    bool makeRenderer(SDL_Window* window) {
+        if (renderer) return true;
+        if (failed || !lazy) return false;
+        renderer = SDL_CreateRenderer(window, driverIndex, rendererFlags);
+        if (!renderer) {
+            log(kTag, "cannot create a renderer: %s", SDL_GetError());
+            failed = true;
+            for (Picture* p : pending) p->pending.reset();
+            pending.clear();
+            return false;
+        }
+        SDL_RendererInfo info;
+        software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        // The software renderer copies each sprite on its own and gains nothing from shared pages.
+        atlas = atlasWanted && !software;
+        prepareOnWorkers.store(atlas, std::memory_order_release);
+        for (Picture* p : pending) {
+            std::unique_ptr<ImageData> image = std::move(p->pending);
+            makePicture(*image, *p);
+        }
+        pending.clear();
+        return true;
+    }
+
     void clear() {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderClear(renderer);
@@ -552,16 +601,10 @@ std::unique_ptr<SdlGraphicsBackend> SdlGraphicsBackend::createWindowed(const Win
             return nullptr;
         }
     }
-    Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    impl->renderer = SDL_CreateRenderer(impl->window, index, flags);
-    if (!impl->renderer) {
-        log(kTag, "cannot create a renderer: %s", SDL_GetError());
-        return nullptr;
-    }
-    SDL_RendererInfo info;
-    impl->software = SDL_GetRendererInfo(impl->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-    // The software renderer copies each sprite on its own and gains nothing from shared pages.
-    impl->atlas = options.atlas && !impl->software;
+    impl->lazy = true;
+    impl->driverIndex = index;
+    impl->rendererFlags = SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    impl->atlasWanted = options.atlas;
     initImageLoaders();
     auto backend = std::unique_ptr<SdlGraphicsBackend>(new SdlGraphicsBackend(std::move(impl)));
     SDL_GetWindowSize(backend->impl_->window, &backend->width_, &backend->height_);
@@ -609,7 +652,28 @@ bool SdlGraphicsBackend::isWindowed() const {
     return impl_->window != nullptr;
 }
 
+bool SdlGraphicsBackend::ensureRenderer() {
+    if (impl_->renderer) return true;
+    if (!impl_->makeRenderer(impl_->window)) return false;
+    // The GL renderer may make the window again (hidden, as it was kept until now): its size and
+    // place are read anew, and a window shown before this appears now.
+    SDL_GetWindowSize(impl_->window, &width_, &height_);
+    noteWindowedGeometry();
+    if (showPending_) revealWindow();
+    return true;
+}
+
+bool SdlGraphicsBackend::ensureRenderer() const {
+    // Making the renderer is not a change anyone sees; the backend is never a const object.
+    return const_cast<SdlGraphicsBackend*>(this)->ensureRenderer();
+}
+
+bool SdlGraphicsBackend::failed() const {
+    return impl_->failed;
+}
+
 void* SdlGraphicsBackend::sdlRenderer() const {
+    ensureRenderer();
     return impl_->renderer;
 }
 
@@ -644,13 +708,14 @@ std::string SdlGraphicsBackend::videoDriver() const {
 
 std::string SdlGraphicsBackend::rendererName() const {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(impl_->renderer, &info) != 0) return "";
+    if (!ensureRenderer() || SDL_GetRendererInfo(impl_->renderer, &info) != 0) return "";
     return info.name;
 }
 
 bool SdlGraphicsBackend::isSoftwareRenderer() const {
     SDL_RendererInfo info;
-    return SDL_GetRendererInfo(impl_->renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    return ensureRenderer() && SDL_GetRendererInfo(impl_->renderer, &info) == 0 &&
+           (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 bool SdlGraphicsBackend::decodeImage(const std::string& path, ImageData& out) {
@@ -696,9 +761,9 @@ bool SdlGraphicsBackend::decodeImage(const std::string& path, ImageData& out) {
 }
 
 void SdlGraphicsBackend::prepareImage(ImageData& image) {
-    // Only the atlas's textures are premultiplied; the flag never changes after creation, so a
-    // worker may read it.
-    if (!impl_->atlas || image.prepared || image.rgba.empty()) return;
+    // Only the atlas's textures are premultiplied; not known before the renderer is made.
+    if (!impl_->prepareOnWorkers.load(std::memory_order_acquire) || image.prepared || image.rgba.empty())
+        return;
     premultiply(image.rgba.data(), image.rgba.data(), image.rgba.size() / 4);
     image.prepared = true;
 }
@@ -711,13 +776,14 @@ void* SdlGraphicsBackend::createTexture(const ImageData& image) {
         return nullptr;
     }
     auto picture = std::make_unique<Impl::Picture>();
-    const bool small = image.width <= kAtlasMaxSide && image.height <= kAtlasMaxSide;
-    if (!(impl_->atlas && small && impl_->placeOnPage(image, *picture))) {
-        picture->texture = impl_->makeTexture(image.width, image.height, image.rgba.data(), image.prepared);
-        if (!picture->texture) return nullptr;
-    }
+    const bool later = !impl_->renderer && impl_->lazy && !impl_->failed;
+    if (later)
+        picture->pending = std::make_unique<ImageData>(image);
+    else if (!impl_->renderer || !impl_->makePicture(image, *picture))
+        return nullptr;
     Impl::Picture* p = picture.release();
     impl_->pictures.insert(p);
+    if (later) impl_->pending.push_back(p);
     return p;
 }
 
@@ -732,6 +798,7 @@ void SdlGraphicsBackend::destroyTexture(void* handle) {
 }
 
 bool SdlGraphicsBackend::resolveCommand(const DrawCommand& command, void* previous, ResolvedCommand& out) {
+    if (!ensureRenderer()) return false;
     SDL_Texture* t = nullptr;
     SDL_FPoint points[4];
     if (!impl_->resolve(command, static_cast<SDL_Texture*>(previous), t, points)) return false;
@@ -751,6 +818,7 @@ bool SdlGraphicsBackend::resolveCommand(const DrawCommand& command, void* previo
 }
 
 size_t SdlGraphicsBackend::atlasPageCount() const {
+    ensureRenderer();
     return impl_->pages.size();
 }
 
@@ -767,6 +835,17 @@ void SdlGraphicsBackend::showWindow(const std::string& title) {
     if (!impl_->window) return;
     SDL_SetWindowTitle(impl_->window, title_.empty() ? title.c_str() : title_.c_str());
     if (shown_) return;
+    // Shown once the renderer is made: a GL renderer makes a shown window again, which the
+    // window manager would place anew.
+    if (!impl_->renderer) {
+        showPending_ = true;
+        return;
+    }
+    revealWindow();
+}
+
+void SdlGraphicsBackend::revealWindow() {
+    showPending_ = false;
     shown_ = true;
     SDL_ShowWindow(impl_->window);
     // Placed again once shown: a window manager places a new window's frame where its client was
@@ -830,12 +909,16 @@ size_t SdlGraphicsBackend::drawWindow(const std::vector<DrawCommand>& commands, 
 }
 
 void SdlGraphicsBackend::drawFrame(const std::vector<DrawCommand>& commands) {
+    lastCommands_ = commands;
+    if (!ensureRenderer()) {
+        lastDrawCount_ = lastBatchCount_ = 0;
+        return;
+    }
     // A view made before this backend was installed never announced itself.
     if (impl_->window && !shown_) {
         GLView* view = Director::getInstance()->getOpenGLView();
         showWindow(view ? view->getTitle() : "");
     }
-    lastCommands_ = commands;
     impl_->frameRate.tick();
     lastDrawCount_ = drawWindow(commands);
     lastBatchCount_ = impl_->batches;
@@ -846,6 +929,7 @@ void SdlGraphicsBackend::drawFrame(const std::vector<DrawCommand>& commands) {
 }
 
 bool SdlGraphicsBackend::readFrame(ImageData& out) {
+    if (!ensureRenderer()) return false;
     if (!impl_->window) {
         SDL_SetRenderTarget(impl_->renderer, impl_->frameTarget);
         return readPixels(impl_->renderer, width_, height_, out);
@@ -860,6 +944,7 @@ bool SdlGraphicsBackend::readFrame(ImageData& out) {
 }
 
 bool SdlGraphicsBackend::readViewFrame(ImageData& out) {
+    if (!ensureRenderer()) return false;
     // Drawn again without the statistics display: a capture is of the game, not of the overlay.
     drawWindow(lastCommands_, false);
     int outW = width_, outH = height_;
@@ -898,6 +983,7 @@ bool SdlGraphicsBackend::renderText(const std::string& fontPath, int pixelSize, 
 }
 
 bool SdlGraphicsBackend::renderToImage(const std::vector<DrawCommand>& commands, ImageData& out) {
+    if (!ensureRenderer()) return false;
     Size design = designSize();
     int w = static_cast<int>(std::lround(design.width)), h = static_cast<int>(std::lround(design.height));
     if (!impl_->designTarget || impl_->designTargetW != w || impl_->designTargetH != h) {

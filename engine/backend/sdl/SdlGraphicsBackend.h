@@ -38,7 +38,8 @@ public:
 
     // A resizable window, shown by onViewCreated (or the first frame) with the view's title. With
     // no display SDL falls back to its offscreen video driver. Null, logged, when SDL cannot give
-    // a window and renderer.
+    // a window. The renderer is made at first use (the first frame, a read of pixels, a question
+    // about it); pictures made before then are uploaded when it comes.
     static std::unique_ptr<SdlGraphicsBackend> createWindowed(const WindowOptions& options,
                                                               const DesktopOptions& desktop);
     static std::unique_ptr<SdlGraphicsBackend> createWindowed(const WindowOptions& options) {
@@ -90,6 +91,8 @@ public:
     // SDL's video driver ("x11", "wayland", "offscreen", ...); "" before SDL video starts.
     std::string videoDriver() const;
     bool isSoftwareRenderer() const;
+    // True once the window's renderer could not be made (logged): nothing is drawn or read.
+    bool failed() const;
     // Quads drawn by the last drawFrame.
     size_t lastDrawCount() const { return lastDrawCount_; }
     // How drawFrame sends a command to SDL, for replays outside the backend. On a GPU renderer
@@ -123,6 +126,10 @@ private:
     // Clears and draws the frame (and statistics) into the window or the off-screen surface.
     size_t drawWindow(const std::vector<DrawCommand>& commands, bool stats = true);
     void showWindow(const std::string& title);
+    void revealWindow();
+    // Makes the window's renderer if it is not made yet; false when it cannot be.
+    bool ensureRenderer();
+    bool ensureRenderer() const;
     void enterBackground();
     void enterForeground();
     void handleEvent(const SDL_Event& event);
@@ -138,6 +145,7 @@ private:
     bool background_ = false;
     bool quit_ = false;
     bool shown_ = false;
+    bool showPending_ = false;  // asked to show before the renderer was made
     bool helpShown_ = false;
     bool fullscreen_ = false;
     int restoreFrames_ = 0;  // frames left to put the window back where it was before full screen

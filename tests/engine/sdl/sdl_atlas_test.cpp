@@ -96,6 +96,23 @@ struct Drawn {
 
 const std::vector<std::pair<int, int>> kSmall = {{3, 3}, {5, 2}, {1, 1}, {4, 7}, {256, 3}, {2, 6}};
 
+// A grid of overlapping quads of these pictures, scaled, turned, flipped, tinted, between plain
+// colour quads.
+std::vector<DrawCommand> gridOf(const std::vector<void*>& textures) {
+    std::vector<DrawCommand> commands;
+    for (int i = 0; i < 60; ++i) {
+        const bool plain = i % 7 == 3;
+        void* t = plain ? nullptr : textures[static_cast<size_t>(i) % textures.size()];
+        const int column = i % 6, row = i / 6;
+        const float x = 20.0f + static_cast<float>(column) * 101.3f,
+                    y = 30.0f + static_cast<float>(row) * 108.7f;
+        const Color4B tint{static_cast<uint8_t>(255 - i), 200, static_cast<uint8_t>(100 + i), 255};
+        commands.push_back(quad(t, x, y, 123.7f + static_cast<float>(i % 5), 127.1f,
+                                0.013f * static_cast<float>(i % 4), tint, i % 2));
+    }
+    return commands;
+}
+
 // The same frame of pictures (scaled, turned, flipped, tinted, between plain colour quads) with or
 // without the atlas; `prepared`: each picture made ready as a loader's worker does before it
 // becomes a texture.
@@ -112,17 +129,7 @@ Drawn drawPictures(bool atlas, bool prepared = false,
         if (prepared) backend->prepareImage(image);
         textures.push_back(backend->createTexture(image));
     }
-    std::vector<DrawCommand> commands;
-    for (int i = 0; i < 60; ++i) {
-        const bool plain = i % 7 == 3;
-        void* t = plain ? nullptr : textures[static_cast<size_t>(i) % textures.size()];
-        const int column = i % 6, row = i / 6;  // a grid of overlapping quads
-        const float x = 20.0f + static_cast<float>(column) * 101.3f,
-                    y = 30.0f + static_cast<float>(row) * 108.7f;
-        const Color4B tint{static_cast<uint8_t>(255 - i), 200, static_cast<uint8_t>(100 + i), 255};
-        commands.push_back(quad(t, x, y, 123.7f + static_cast<float>(i % 5), 127.1f,
-                                0.013f * static_cast<float>(i % 4), tint, i % 2));
-    }
+    const std::vector<DrawCommand> commands = gridOf(textures);
     backend->drawFrame(commands);
     out.batches = backend->lastBatchCount();
     out.pages = backend->atlasPageCount();
@@ -194,6 +201,79 @@ TEST(SdlAtlasTest, PicturesMadeReadyOnAWorkerLookAsThoseHandedOverStraight) {
     EXPECT_EQ(ready.batches, straight.batches);
     ASSERT_EQ(ready.shot.rgba.size(), straight.shot.rgba.size());
     EXPECT_TRUE(ready.shot.rgba == straight.shot.rgba);
+}
+
+// A window's renderer is made at its first use. Pictures made before it wait in the backend and
+// are uploaded then; a worker's preparing of pixels waits until it is known whether the atlas
+// (premultiplied colour) is in use.
+struct Early {
+    Drawn drawn;
+    bool preparedEarly = false;
+    size_t drawnWithGone = 0;
+    size_t pagesWithGone = 0;
+};
+
+Early drawMadeBeforeOrAfterTheRenderer(bool before, const std::vector<std::pair<int, int>>& sizes) {
+    Early out;
+    SdlGraphicsBackend::WindowOptions options;
+    auto backend = SdlGraphicsBackend::createWindowed(options);
+    if (!backend || (!before && backend->isSoftwareRenderer())) return out;
+    std::vector<void*> textures;
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        ImageData image = picture(sizes[i].first, sizes[i].second, static_cast<int>(i));
+        backend->prepareImage(image);
+        out.preparedEarly = out.preparedEarly || (before && image.prepared);
+        textures.push_back(backend->createTexture(image));
+    }
+    const std::vector<DrawCommand> commands = gridOf(textures);
+    backend->drawFrame(commands);
+    if (backend->isSoftwareRenderer()) return out;
+    out.drawn.batches = backend->lastBatchCount();
+    out.drawn.pages = backend->atlasPageCount();
+    if (!backend->renderToImage(commands, out.drawn.shot)) out.drawn.shot = ImageData{};
+    for (void* t : textures) backend->destroyTexture(t);
+    return out;
+}
+
+TEST(SdlAtlasTest, PicturesMadeBeforeTheFirstFrameDrawAsThoseMadeAfterIt) {
+    useDummyAudio();
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    // Small pictures for a page, two too large for one, each with translucent pixels.
+    const std::vector<std::pair<int, int>> sizes = {{3, 3}, {800, 3}, {4, 7}, {2, 770}, {256, 3}};
+    const Early after = drawMadeBeforeOrAfterTheRenderer(false, sizes);
+    if (after.drawn.shot.rgba.empty()) GTEST_SKIP() << "no GPU renderer on SDL's offscreen driver";
+    const Early before = drawMadeBeforeOrAfterTheRenderer(true, sizes);
+    ASSERT_FALSE(before.drawn.shot.rgba.empty());
+    EXPECT_FALSE(before.preparedEarly) << "pixels premultiplied before the atlas was known to be in use";
+    EXPECT_EQ(before.drawn.pages, after.drawn.pages);
+    EXPECT_EQ(before.drawn.batches, after.drawn.batches);
+    ASSERT_EQ(before.drawn.shot.rgba.size(), after.drawn.shot.rgba.size());
+    EXPECT_TRUE(before.drawn.shot.rgba == after.drawn.shot.rgba);
+}
+
+TEST(SdlAtlasTest, APictureLetGoBeforeTheFirstFrameLeavesNothingBehind) {
+    useDummyAudio();
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    auto backend = SdlGraphicsBackend::createWindowed();
+    ASSERT_NE(backend, nullptr);
+    // One for a page and one too large for one, both let go before the renderer is made.
+    std::vector<void*> gone;
+    for (auto [w, h] : std::vector<std::pair<int, int>>{{6, 6}, {900, 4}}) {
+        gone.push_back(backend->createTexture(picture(w, h, 1)));
+        ASSERT_NE(gone.back(), nullptr);
+        backend->destroyTexture(gone.back());
+    }
+    backend->drawFrame(gridOf(gone));
+    if (backend->isSoftwareRenderer()) GTEST_SKIP() << "no GPU renderer on SDL's offscreen driver";
+    EXPECT_EQ(backend->atlasPageCount(), 0u) << "a page was made for a picture let go";
+    // Only the plain colour quads of the grid draw.
+    EXPECT_EQ(backend->lastDrawCount(), 9u);
+    // A picture made now is drawn, on the first page.
+    void* later = backend->createTexture(picture(6, 6, 2));
+    backend->drawFrame(gridOf({later}));
+    EXPECT_EQ(backend->lastDrawCount(), 60u);
+    EXPECT_EQ(backend->atlasPageCount(), 1u);
+    backend->destroyTexture(later);
 }
 
 }  // namespace

@@ -176,4 +176,41 @@ TEST(SdlBackendCreateTest, UnknownRenderDriverIsRefused) {
     EXPECT_NE(log.lines[0].find("no-such-renderer"), std::string::npos);
 }
 
+// The window's renderer is made at the first frame; SDL's dummy video driver has windows but no
+// GL, so an asked-for GL renderer cannot be made then. The failure is said once and shows.
+TEST(SdlBackendCreateTest, ARendererThatCannotBeMadeAtTheFirstFrameFailsOnceAndDrawsNothing) {
+    useDummyAudio();
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    LogLines log;
+    auto backend = SdlGraphicsBackend::createWindowed({100, 100, "opengl", false});
+    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_NE(backend, nullptr) << "the window itself is made";
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_FALSE(backend->failed());
+    ImageData image;
+    image.width = image.height = 2;
+    image.rgba.assign(16, 200);
+    void* pending = backend->createTexture(image);
+    ASSERT_NE(pending, nullptr);
+
+    DrawCommand cmd;
+    cmd.texture = pending;
+    cmd.pos[1] = {10, 0};
+    cmd.pos[2] = {10, 10};
+    cmd.pos[3] = {0, 10};
+    cmd.color = Color4B{255, 255, 255, 255};
+    backend->drawFrame({cmd});
+    EXPECT_TRUE(backend->failed());
+    EXPECT_EQ(backend->lastDrawCount(), 0u);
+    ImageData shot;
+    EXPECT_FALSE(backend->readFrame(shot));
+    EXPECT_FALSE(backend->renderToImage({cmd}, shot));
+    EXPECT_EQ(backend->sdlRenderer(), nullptr);
+    EXPECT_EQ(backend->createTexture(image), nullptr);
+    backend->drawFrame({cmd});
+    backend->destroyTexture(pending);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].rfind("cannot create a renderer: ", 0), 0u) << log.lines[0];
+}
+
 }  // namespace
