@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -252,7 +253,7 @@ class DesktopWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_FALSE(xvfb_.display().empty()) << "Xvfb did not start (scripts/setup.sh installs xvfb)";
-        for (const char* tool : {"xdotool", "xwd", "xwdtopnm", "xprop"})
+        for (const char* tool : {"xdotool", "xwd", "xwdtopnm", "xprop", "xwininfo"})
             ASSERT_EQ(std::system((std::string("command -v ") + tool + " >/dev/null").c_str()), 0)
                 << tool << " is missing (scripts/setup.sh installs it)";
     }
@@ -538,6 +539,56 @@ TEST_F(DesktopWindow, ANoSaveRunReadsTheRememberedPlaceAndWritesNothing) {
     std::vector<std::string> files;
     for (const auto& e : fs::directory_iterator(data.path())) files.push_back(e.path().filename().string());
     EXPECT_EQ(files, std::vector<std::string>{"window.txt"});
+}
+
+// The host's own quit question (host code 99) in a window is a message box a player answers:
+// Escape is "No" and the game goes on, Return is "Yes" and the game saves and ends.
+TEST_F(DesktopWindow, TheHostsQuitQuestionIsAMessageBoxWhoseYesSavesAndEnds) {
+    TempDir data;
+    writeHouse(data.path(), false);
+    const std::string ready = data.path() + "/ready.json";
+    const std::string script = writeScript(data.path(), "dump " + ready + "\nwait 600\n");
+    const long long started =
+        static_cast<long long>(std::time(nullptr));  // the run's clock is the wall clock
+    WindowRun run(xvfb_.display(),
+                  {"--data", data.path(), "--window", "320x568", "--host-code", "99", "--script", script});
+    ASSERT_FALSE(run.window().empty()) << run.stderrText();
+    ASSERT_TRUE(waitForFile(ready)) << run.stderrText();
+    // The box is the other top-level window with the program's title (xdotool's search does not
+    // list it, so the window tree is read).
+    auto box = [&] {
+        for (int i = 0; i < 100; ++i) {
+            std::istringstream tree(onDisplay(xvfb_.display(), "xwininfo -root -children"));
+            for (std::string line; std::getline(tree, line);) {
+                const size_t hex = line.find("0x");
+                if (hex == std::string::npos || line.find("\"pelko\"", hex) == std::string::npos) continue;
+                const std::string id = std::to_string(std::stoul(line.substr(hex), nullptr, 16));
+                if (id != run.window()) return id;
+            }
+            std::this_thread::sleep_for(100ms);
+        }
+        return std::string();
+    };
+    auto answer = [&](const std::string& key) {
+        const std::string id = box();
+        if (id.empty()) return false;
+        // The program's own window holds the focus: the box is given it first.
+        onDisplay(xvfb_.display(), "xdotool windowfocus " + id + " key " + key);
+        return true;
+    };
+    run.type("Escape");
+    ASSERT_TRUE(answer("Escape")) << "no quit question shown\n" << run.stderrText();
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(run.running()) << "\"No\" ended the game\n" << run.stderrText();
+    run.type("Escape");
+    ASSERT_TRUE(answer("Return")) << "no second quit question\n" << run.stderrText();
+    ASSERT_EQ(run.wait(), 0) << run.stderrText();
+    const std::string err = run.stderrText();
+    const size_t no = err.find("Quit answered no"), yes = err.find("Quit answered yes");
+    EXPECT_NE(no, std::string::npos) << err;
+    EXPECT_NE(yes, std::string::npos) << err;
+    EXPECT_LT(no, yes) << err;
+    EXPECT_GE(storedInts(data.path())["saveTime"], started) << "saved on the way out";
 }
 
 // F12 in the program itself: the game's own capture writes a picture of the window into the data
