@@ -276,8 +276,9 @@ private:
     // The window's renderer is made in the first frame; a window that cannot draw ends the run.
     bool windowFailed() const {
 #ifdef PELKO_HAVE_SDL
+        if (headless_) return false;
         auto* sdl = dynamic_cast<engine::SdlGraphicsBackend*>(graphics_.get());
-        return !headless_ && sdl && sdl->failed();
+        return sdl && sdl->failed();
 #else
         return false;
 #endif
