@@ -1,6 +1,7 @@
 #include "state/GameManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/CGameMain.h"
 #include "engine/audio/AudioEngine.h"
@@ -130,6 +131,19 @@ void GameManager::AddToMainScene(engine::Node* node) const {
 
 engine::Node* GameManager::FindInMainScene(int tag) const {
     return mainScene ? mainScene->getChildByTag(tag) : nullptr;
+}
+
+engine::Sprite* GameManager::FindMainSceneSprite(const std::string& picture, float nearY) const {
+    if (!mainScene) return nullptr;
+    engine::Sprite* best = nullptr;
+    float bestD = 1e9f;
+    for (engine::Node* n : mainScene->getChildren()) {
+        auto* s = dynamic_cast<engine::Sprite*>(n);
+        if (s == nullptr || !s->isVisible() || s->getPictureName() != picture) continue;
+        const float d = std::isnan(nearY) ? 0.0f : std::abs(s->getPositionY() - nearY);
+        if (d < bestD) best = s, bestD = d;
+    }
+    return best;
 }
 
 engine::Sprite* GameManager::AddMainSceneSprite(const char* name, float x, float y, float drawOrder) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/core/Types.h"
 #include "state/CRandom.h"
@@ -81,6 +82,9 @@ public:
     engine::Sprite* AddMainSceneSprite(const char* name, float x, float y, float drawOrder) const;
     // The main scene's child with this tag, or null (also with no main scene).
     engine::Node* FindInMainScene(int tag) const;
+    // A visible sprite of the main scene showing this picture, the one nearest to nearY when
+    // given (NaN: the first); null when there is none. For players driving the game from outside.
+    engine::Sprite* FindMainSceneSprite(const std::string& picture, float nearY) const;
 
     // --- progress and options ---
     int GetMoney() const { return money; }

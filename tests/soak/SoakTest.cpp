@@ -114,20 +114,8 @@ public:
         return s ? s->getName() : "";
     }
 
-    // A visible sprite of the main layer showing this picture (the one nearest to y when
-    // asked); null when there is none.
     engine::Sprite* find(const std::string& name, float nearY = NAN) const {
-        CGameMain* layer = GameManager::GetInstance()->GetMainScene();
-        if (layer == nullptr) return nullptr;
-        engine::Sprite* best = nullptr;
-        float bestD = 1e9f;
-        for (engine::Node* n : layer->getChildren()) {
-            auto* s = dynamic_cast<engine::Sprite*>(n);
-            if (s == nullptr || !s->isVisible() || s->getPictureName() != name) continue;
-            const float d = std::isnan(nearY) ? 0.0f : std::abs(s->getPositionY() - nearY);
-            if (d < bestD) best = s, bestD = d;
-        }
-        return best;
+        return GameManager::GetInstance()->FindMainSceneSprite(name, nearY);
     }
 
 private:

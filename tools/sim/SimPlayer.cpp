@@ -39,20 +39,8 @@ void tap(Vec2 p) {
     events->touchEnded(0, p);
 }
 
-// A visible sprite of the house layer showing this picture, the nearest to nearY; null when
-// there is none.
 engine::Sprite* find(const std::string& name, float nearY = NAN) {
-    CGameMain* layer = gm()->GetMainScene();
-    if (layer == nullptr) return nullptr;
-    engine::Sprite* best = nullptr;
-    float bestD = 1e9f;
-    for (engine::Node* n : layer->getChildren()) {
-        auto* s = dynamic_cast<engine::Sprite*>(n);
-        if (s == nullptr || !s->isVisible() || s->getPictureName() != name) continue;
-        const float d = std::isnan(nearY) ? 0.0f : std::abs(s->getPositionY() - nearY);
-        if (d < bestD) best = s, bestD = d;
-    }
-    return best;
+    return gm()->FindMainSceneSprite(name, nearY);
 }
 
 bool tapSprite(const std::string& name, float nearY = NAN) {
