@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,9 @@ struct Kind {
     // SDL_image turns low-depth grey with a clear colour into wrong colours: checked against the
     // grey levels themselves instead.
     bool sdlImageAgrees = true;
+    int filters = 0;         // PNG_FILTER_* the writer may use; 0 = its own choice
+    bool split = false;      // the image data in many small chunks
+    bool textAfter = false;  // an ancillary chunk after the image data
 };
 
 // The value at (x, y) of channel c, kept to what the kind can hold.
@@ -70,8 +74,10 @@ bool writePng(const std::string& path, const Kind& k) {
         clear.blue = static_cast<png_uint_16>(sample(0, 0, 2, maxValue));
         png_set_tRNS(png, info, nullptr, 0, &clear);
     }
+    if (k.filters) png_set_filter(png, 0, k.filters);
+    if (k.split) png_set_compression_buffer_size(png, 64);
     png_write_info(png, info);
-    if (k.depth == 16) png_set_swap(png);  // rows below are little-endian 16-bit samples
+    if (k.depth == 16) png_set_swap(png);   // rows below are little-endian 16-bit samples
     if (k.depth < 8) png_set_packing(png);  // rows below hold one sample a byte
     const int channels = png_get_channels(png, info);
     const int bytes = k.depth == 16 ? 2 : 1;
@@ -89,7 +95,12 @@ bool writePng(const std::string& path, const Kind& k) {
     }
     png_set_interlace_handling(png);
     png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
+    png_text text{};
+    text.compression = PNG_TEXT_COMPRESSION_NONE;
+    text.key = const_cast<char*>("Comment");
+    text.text = const_cast<char*>("after the pixels");
+    if (k.textAfter) png_set_text(png, info, &text, 1);
+    png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return std::fclose(f) == 0;
 }
@@ -114,6 +125,11 @@ bool sdlImageReference(const std::string& path, ImageData& out) {
     return true;
 }
 
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 class PngReaderTest : public ::testing::Test {
 protected:
     std::string path(const std::string& name) const { return dir_.path() + "/" + name; }
@@ -123,6 +139,13 @@ protected:
 TEST_F(PngReaderTest, EveryKindOfPngDecodesAsSdlImageDecodesIt) {
     const Kind kinds[] = {
         {"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false},
+        // The sheets' kind, through each filter, in many chunks, with text after the pixels.
+        {"rgba8-none", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false, true, PNG_FILTER_NONE},
+        {"rgba8-sub", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false, true, PNG_FILTER_SUB},
+        {"rgba8-up", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false, true, PNG_FILTER_UP},
+        {"rgba8-average", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false, true, PNG_FILTER_AVG},
+        {"rgba8-paeth", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false, true, PNG_FILTER_PAETH},
+        {"rgba8-split-text", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false, true, 0, true, true},
         {"rgba8-interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 8, true, false},
         {"rgba16", PNG_COLOR_TYPE_RGB_ALPHA, 16, false, false},
         {"rgb8", PNG_COLOR_TYPE_RGB, 8, false, false},
@@ -159,14 +182,19 @@ TEST_F(PngReaderTest, EveryKindOfPngDecodesAsSdlImageDecodesIt) {
         EXPECT_EQ(got.height, kH);
         EXPECT_FALSE(got.prepared);
         EXPECT_EQ(got.rgba, expected.rgba);
+        ImageData reference;
+        const std::string bytes = readAll(file);
+        ASSERT_EQ(PngReader::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), reference,
+                                    error, true),
+                  PngReader::Result::Decoded);
+        EXPECT_EQ(got.rgba, reference.rgba);
     }
 }
 
 TEST_F(PngReaderTest, ABrokenPngFailsWithTheReasonAndAnythingElseIsLeftToOtherDecoders) {
     const std::string good = path("good.png");
     ASSERT_TRUE(writePng(good, {"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false}));
-    std::ifstream in(good, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string bytes = readAll(good);
     auto write = [&](const std::string& name, const std::string& content) {
         std::ofstream(path(name), std::ios::binary) << content;
         return path(name);
@@ -189,14 +217,52 @@ TEST_F(PngReaderTest, ABrokenPngFailsWithTheReasonAndAnythingElseIsLeftToOtherDe
         EXPECT_EQ(out.width, 3);  // untouched
         EXPECT_TRUE(out.rgba.empty());
     }
-    for (const std::string& file : {write("photo.jpg", "\xff\xd8\xff\xe0 not a png"), write("short.png", "\x89PN"),
-                                     path("missing.png")}) {
+    for (const std::string& file : {write("photo.jpg", "\xff\xd8\xff\xe0 not a png"),
+                                    write("short.png", "\x89PN"), path("missing.png")}) {
         SCOPED_TRACE(file);
         ImageData out;
         std::string error;
         EXPECT_EQ(PngReader::read(file, out, error), PngReader::Result::NotPng);
         EXPECT_TRUE(error.empty());
     }
+}
+
+TEST_F(PngReaderTest, AHeaderClaimingMorePixelsThanTheFileHoldsIsRefusedBeforeAllocating) {
+    const std::string file = path("huge.png");
+    ASSERT_TRUE(writePng(file, {"rgba8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false}));
+    std::string bytes = readAll(file);
+    // 16000 x 16000 in the header (a gigabyte of pixels), its checksum made good again.
+    const unsigned char size[8] = {0, 0, 0x3e, 0x80, 0, 0, 0x3e, 0x80};
+    bytes.replace(16, 8, reinterpret_cast<const char*>(size), 8);
+    const uint32_t crc =
+        static_cast<uint32_t>(crc32(0, reinterpret_cast<const unsigned char*>(bytes.data()) + 12, 17));
+    for (int i = 0; i < 4; ++i) bytes[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+    ImageData out;
+    std::string error;
+    EXPECT_EQ(PngReader::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), out, error),
+              PngReader::Result::Failed);
+    EXPECT_NE(error.find("16000 x 16000"), std::string::npos) << error;
+}
+
+// The pack's own sheets and pictures, through both paths.
+TEST_F(PngReaderTest, ThePacksPicturesDecodeAsLibpngDecodesThem) {
+    const std::string assets = std::string(PELKO_BINARY_DIR) + "/assets";
+    int fast = 0;
+    for (const char* name : {"Texture1.png", "Texture2.png", "pelko.png", "logo.png", "BG01.png"}) {
+        SCOPED_TRACE(name);
+        const std::string bytes = readAll(assets + "/" + name);
+        if (bytes.empty()) GTEST_SKIP() << "no placeholder pack in " << assets << ": build the assets target";
+        const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+        ImageData got, reference;
+        std::string error;
+        ASSERT_EQ(PngReader::decode(data, bytes.size(), got, error), PngReader::Result::Decoded) << error;
+        ASSERT_EQ(PngReader::decode(data, bytes.size(), reference, error, true), PngReader::Result::Decoded);
+        EXPECT_EQ(got.width, reference.width);
+        EXPECT_EQ(got.height, reference.height);
+        EXPECT_TRUE(got.rgba == reference.rgba);
+        fast += bytes[25] == 6;  // RGBA: the fast path's kind
+    }
+    EXPECT_GT(fast, 0);
 }
 
 }  // namespace
