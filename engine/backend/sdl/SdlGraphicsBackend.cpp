@@ -1082,6 +1082,9 @@ bool SdlGraphicsBackend::windowedGeometry(int& x, int& y, int& width, int& heigh
 }
 
 bool SdlGraphicsBackend::pollEvents() {
+    // The renderer before the frame's logic rather than in its draw: pictures that finished
+    // decoding while the GL context was being made are then delivered and drawn this frame.
+    if (impl_->window && impl_->lazy) ensureRenderer();
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
     // Back from full screen the window system may report the old place after the move was asked
