@@ -7,16 +7,54 @@
 
 #ifdef PELKO_HAVE_LIBNOTIFY
 #include <libnotify/notify.h>
+
+#include "engine/core/SharedLibrary.h"
 #endif
 
 namespace pelko {
 
 namespace {
 constexpr const char* kTag = "desktop";
+
+#ifdef PELKO_HAVE_LIBNOTIFY
+// libnotify (and the GLib it links), opened when the first notification is due: linked, they
+// would be loaded at every start for a service most runs never use.
+struct NotifyApi {
+    engine::SharedLibrary library;
+    decltype(&notify_init) init = nullptr;
+    decltype(&notify_uninit) uninit = nullptr;
+    decltype(&notify_notification_new) notificationNew = nullptr;
+    decltype(&notify_notification_show) show = nullptr;
+    decltype(&notify_notification_close) close = nullptr;
+    decltype(&g_object_unref) objectUnref = nullptr;
+    decltype(&g_error_free) errorFree = nullptr;
+
+    // Null (logged) when the library cannot be opened or lacks a function.
+    static const NotifyApi* get() {
+        static NotifyApi api;
+        static const bool ok = api.load();
+        return ok ? &api : nullptr;
+    }
+
+private:
+    bool load() {
+        bool ok = library.open({"libnotify.so.4"}) && library.resolve(init, "notify_init") &&
+                  library.resolve(uninit, "notify_uninit") &&
+                  library.resolve(notificationNew, "notify_notification_new") &&
+                  library.resolve(show, "notify_notification_show") &&
+                  library.resolve(close, "notify_notification_close") &&
+                  library.resolve(objectUnref, "g_object_unref") &&
+                  library.resolve(errorFree, "g_error_free");
+        if (!ok) engine::log(kTag, "cannot use libnotify: %s", library.error().c_str());
+        return ok;
+    }
+};
+#endif
 }  // namespace
 
 struct DesktopNotifications::Impl {
 #ifdef PELKO_HAVE_LIBNOTIFY
+    const NotifyApi* api = nullptr;  // once a notification was due
     bool ready = false;
     std::map<int, NotifyNotification*> shown;
 #endif
@@ -26,8 +64,8 @@ DesktopNotifications::DesktopNotifications(bool desktopSession) : impl_(new Impl
 
 DesktopNotifications::~DesktopNotifications() {
 #ifdef PELKO_HAVE_LIBNOTIFY
-    for (auto& [tag, n] : impl_->shown) g_object_unref(n);
-    if (impl_->ready) notify_uninit();
+    for (auto& [tag, n] : impl_->shown) impl_->api->objectUnref(n);
+    if (impl_->ready) impl_->api->uninit();
 #endif
     delete impl_;
 }
@@ -46,8 +84,8 @@ void DesktopNotifications::cancel(int tag) {
 #ifdef PELKO_HAVE_LIBNOTIFY
     // A notification already on the desktop is withdrawn.
     if (auto it = impl_->shown.find(tag); it != impl_->shown.end()) {
-        notify_notification_close(it->second, nullptr);
-        g_object_unref(it->second);
+        impl_->api->close(it->second, nullptr);
+        impl_->api->objectUnref(it->second);
         impl_->shown.erase(it);
     }
 #endif
@@ -60,17 +98,22 @@ void DesktopNotifications::poll(int64_t now) {
         if (e.shown || now < e.dueClock) continue;
         e.shown = true;
 #ifdef PELKO_HAVE_LIBNOTIFY
-        if (!impl_->ready && !(impl_->ready = notify_init("pelko"))) {
+        if (!impl_->api && !(impl_->api = NotifyApi::get())) {
+            engine::log(kTag, "no desktop notifications without libnotify; not shown: %s", e.message.c_str());
+            continue;
+        }
+        const NotifyApi& api = *impl_->api;
+        if (!impl_->ready && !(impl_->ready = api.init("pelko"))) {
             engine::log(kTag, "no desktop notification service; not shown: %s", e.message.c_str());
             continue;
         }
-        NotifyNotification* n = notify_notification_new("pelko", e.message.c_str(), nullptr);
+        NotifyNotification* n = api.notificationNew("pelko", e.message.c_str(), nullptr);
         GError* error = nullptr;
-        if (!notify_notification_show(n, &error)) {
+        if (!api.show(n, &error)) {
             engine::log(kTag, "no desktop notification service (%s); not shown: %s",
                         error ? error->message : "unknown", e.message.c_str());
-            if (error) g_error_free(error);
-            g_object_unref(n);
+            if (error) api.errorFree(error);
+            api.objectUnref(n);
             continue;
         }
         impl_->shown[e.tag] = n;

@@ -10,7 +10,7 @@ play_packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   # An install without recommends drops the software OpenGL silently.
   libgl1-mesa-dri libegl-mesa0
-  libsqlite3-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev zlib1g-dev
+  libsqlite3-dev libpugixml-dev nlohmann-json3-dev libcurl4-openssl-dev zlib1g-dev libpng-dev libdeflate-dev
   # The asset pack: its fonts, drawing, mp3 and ogg encoders.
   fonts-dejavu-core fonts-noto-cjk libcairo2-dev libpango1.0-dev lame vorbis-tools
   # Desktop notifications for the push preference.

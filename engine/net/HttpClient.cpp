@@ -1,6 +1,6 @@
 #include "engine/net/HttpClient.h"
 
-#include <curl/curl.h>
+#include "engine/net/CurlApi.h"
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -13,6 +13,9 @@ namespace {
 
 constexpr const char* kTag = "http";
 HttpClient* instance = nullptr;
+// curl_global_init and _cleanup are counted by libcurl but not thread-safe in every version;
+// each client's worker inits and its owner cleans up under this lock.
+std::mutex curlGlobalMutex;
 
 }  // namespace
 
@@ -39,6 +42,8 @@ struct HttpClient::Shared {
     std::deque<std::unique_ptr<Job>> queue;
     bool stop = false;
     std::atomic<bool> abort{false};
+    // Set by the worker; read after it is joined.
+    const CurlApi* curl = nullptr;
 };
 
 HttpClient* HttpClient::getInstance() {
@@ -51,10 +56,7 @@ void HttpClient::destroyInstance() {
     instance = nullptr;
 }
 
-HttpClient::HttpClient() : shared_(std::make_shared<Shared>()) {
-    // Not thread-safe: done here, on the main thread, before any worker runs.
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-}
+HttpClient::HttpClient() : shared_(std::make_shared<Shared>()) {}
 
 HttpClient::~HttpClient() {
     {
@@ -66,8 +68,11 @@ HttpClient::~HttpClient() {
     if (worker_.joinable()) worker_.join();
     for (auto& job : shared_->queue) job->request->release();
     shared_->queue.clear();
-    // Balances the constructor's init; the worker that used curl is gone.
-    curl_global_cleanup();
+    // Balances the worker's init; the worker that used curl is gone.
+    if (shared_->curl) {
+        std::lock_guard<std::mutex> lock(curlGlobalMutex);
+        shared_->curl->global_cleanup();
+    }
 }
 
 void HttpClient::send(HttpRequest* request) {
@@ -116,6 +121,18 @@ int progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 void HttpClient::workerLoop() {
     std::shared_ptr<Shared> shared = shared_;
+    // Opened here rather than on the main thread, which it would hold up for a frame.
+    const char* unavailable = "";
+    const CurlApi* curl = CurlApi::get(&unavailable);
+    if (curl) {
+        std::lock_guard<std::mutex> lock(curlGlobalMutex);
+        if (curl->global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK) {
+            shared->curl = curl;
+        } else {
+            curl = nullptr;
+            unavailable = "libcurl's global init failed";
+        }
+    }
     for (;;) {
         std::unique_ptr<Job> job;
         {
@@ -126,46 +143,46 @@ void HttpClient::workerLoop() {
             shared->queue.pop_front();
         }
 
-        CURL* curl = curl_easy_init();
+        CURL* easy = curl ? curl->easy_init() : nullptr;
         char errorBuffer[CURL_ERROR_SIZE] = {};
         Transfer transfer{&job->data, job->maxSize, &job->tooLarge, &shared->abort};
         CURLcode rc = CURLE_FAILED_INIT;
-        if (curl) {
+        if (easy) {
             bool https = job->url.rfind("https://", 0) == 0;
-            curl_easy_setopt(curl, CURLOPT_URL, job->url.c_str());
-            curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-            curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-            curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(curl, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
+            curl->easy_setopt(easy, CURLOPT_URL, job->url.c_str());
+            curl->easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+            curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+            curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+            curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+            curl->easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
             // A redirect never leaves TLS once the request started with it.
-            curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
-            curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-            curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+            curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
+            curl->easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+            curl->easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
             // Replaces the bundle file only: the system's certificate folder is still searched.
-            if (!job->caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, job->caFile.c_str());
-            curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(job->connectTimeout));
-            curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(job->readTimeout));
-            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, writeBody);
-            curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-            curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-            curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
-            curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-            curl_easy_setopt(curl, CURLOPT_USERAGENT, "pelko");
-            rc = curl_easy_perform(curl);
+            if (!job->caFile.empty()) curl->easy_setopt(easy, CURLOPT_CAINFO, job->caFile.c_str());
+            curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(job->connectTimeout));
+            curl->easy_setopt(easy, CURLOPT_TIMEOUT, static_cast<long>(job->readTimeout));
+            curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
+            curl->easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+            curl->easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+            curl->easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, progress);
+            curl->easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+            curl->easy_setopt(easy, CURLOPT_USERAGENT, "pelko");
+            rc = curl->easy_perform(easy);
         }
         if (rc == CURLE_OK) {
-            curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &job->code);
+            curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &job->code);
             job->succeed = true;
         } else {
             job->data.clear();
             if (job->tooLarge)
                 job->error = "response larger than " + std::to_string(job->maxSize) + " bytes";
             else
-                job->error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(rc);
+                job->error = errorBuffer[0] ? errorBuffer : curl ? curl->easy_strerror(rc) : unavailable;
         }
-        if (curl) curl_easy_cleanup(curl);
+        if (easy) curl->easy_cleanup(easy);
 
         Job* done = job.release();
         std::weak_ptr<Shared> alive = shared;

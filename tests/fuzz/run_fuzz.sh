@@ -10,7 +10,9 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/corpus" "$work/seeds" "$artifacts"
 while (( $# >= 2 )); do
   if [[ -d $1 ]]; then
-    find "$1" -type f -name "$2" -size -64k | head -n 200 | while read -r f; do
+    # Not `find | head`: head leaving early would fail the pipeline (and the run) on a big folder.
+    mapfile -t found < <(find "$1" -type f -name "$2" -size -64k | sort)
+    for f in "${found[@]:0:200}"; do
       cp "$f" "$work/seeds/$(echo "$f" | md5sum | cut -c1-16)"
     done
   fi

@@ -12,6 +12,7 @@
 #include <unordered_set>
 
 #include "engine/backend/null/TextRaster.h"
+#include "engine/backend/sdl/PngReader.h"
 #include "engine/backend/sdl/SdlStats.h"
 #include "engine/backend/sdl/ShelfPacker.h"
 #include "engine/core/Application.h"
@@ -726,6 +727,16 @@ bool SdlGraphicsBackend::decodeImage(const std::string& path, ImageData& out) {
         if (SDL_ThreadID() != impl_->owner) SDL_TLSCleanup();
         return false;
     };
+    std::string pngError;
+    switch (PngReader::read(path, out, pngError)) {
+        case PngReader::Result::Decoded:
+            return true;
+        case PngReader::Result::Failed:
+            log(kTag, "cannot decode picture %s: %s", path.c_str(), pngError.c_str());
+            return false;
+        case PngReader::Result::NotPng:
+            break;
+    }
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) return failed("decode", path);
     ImageData img;
@@ -1071,6 +1082,9 @@ bool SdlGraphicsBackend::windowedGeometry(int& x, int& y, int& width, int& heigh
 }
 
 bool SdlGraphicsBackend::pollEvents() {
+    // The renderer before the frame's logic rather than in its draw: pictures that finished
+    // decoding while the GL context was being made are then delivered and drawn this frame.
+    if (impl_->window && impl_->lazy) ensureRenderer();
     SDL_Event e;
     while (SDL_PollEvent(&e)) handleEvent(e);
     // Back from full screen the window system may report the old place after the move was asked
