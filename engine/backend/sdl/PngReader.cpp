@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -113,8 +114,7 @@ bool unfilterRow(int type, uint8_t* __restrict row, const uint8_t* __restrict pr
 bool decodeFast(const uint8_t* data, size_t size, ImageData& out) {
     size_t at = sizeof kSignature;
     uint32_t width = 0, height = 0;
-    std::vector<const uint8_t*> parts;
-    std::vector<size_t> lengths;
+    std::vector<std::pair<const uint8_t*, size_t>> parts;  // the image data's chunks
     size_t compressed = 0;
     bool header = false, ended = false, afterData = false;
     while (!ended) {
@@ -136,8 +136,7 @@ bool decodeFast(const uint8_t* data, size_t size, ImageData& out) {
             header = true;
         } else if (std::memcmp(type, "IDAT", 4) == 0) {
             if (afterData) return false;  // the image data must be one run of chunks
-            parts.push_back(body);
-            lengths.push_back(length);
+            parts.emplace_back(body, length);
             compressed += length;
         } else if (std::memcmp(type, "IEND", 4) == 0) {
             ended = true;
@@ -154,11 +153,10 @@ bool decodeFast(const uint8_t* data, size_t size, ImageData& out) {
     if (filtered / kMaxInflation > compressed) return false;
     // The inflater wants the stream in one piece; sheets are a few hundred kilobytes of it.
     std::vector<uint8_t> joined;
-    const uint8_t* stream = parts.front();
+    const uint8_t* stream = parts.front().first;
     if (parts.size() > 1) {
         joined.reserve(compressed);
-        for (size_t i = 0; i < parts.size(); ++i)
-            joined.insert(joined.end(), parts[i], parts[i] + lengths[i]);
+        for (const auto& [part, length] : parts) joined.insert(joined.end(), part, part + length);
         stream = joined.data();
     }
     // Inflated into the picture's own buffer, one filter byte a row longer; rows then move up in
