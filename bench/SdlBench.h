@@ -166,18 +166,32 @@ inline RawFrame captureRawFrame(engine::SdlGraphicsBackend& backend, std::vector
     return f;
 }
 
+// Batches are handed to a GL driver as the backend hands them over, so that both sides do the
+// same work.
 inline void drawRawFrame(SDL_Renderer* renderer, const RawFrame& f, const std::vector<int>& indices) {
+    SDL_RendererInfo info;
+    const bool gl = SDL_GetRendererInfo(renderer, &info) == 0 &&
+                    (std::strcmp(info.name, "opengl") == 0 || std::strcmp(info.name, "opengles2") == 0);
+    auto* glFlush = gl ? reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush")) : nullptr;
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderSetClipRect(renderer, &f.clip);
-    for (const Batch& b : f.batches) {
+    size_t waiting = 0;
+    for (size_t i = 0; i < f.batches.size(); ++i) {
+        const Batch& b = f.batches[i];
         if (b.texture)
             SDL_SetTextureBlendMode(b.texture, b.mode);
         else
             SDL_SetRenderDrawBlendMode(renderer, b.mode);
         SDL_RenderGeometry(renderer, b.texture, &f.vertices[static_cast<size_t>(b.first) * 4], b.quads * 4,
                            indices.data(), b.quads * 6);
+        waiting += static_cast<size_t>(b.quads);
+        if (glFlush && i + 1 < f.batches.size() && waiting >= engine::SdlGraphicsBackend::kHandOverQuads) {
+            SDL_RenderFlush(renderer);
+            glFlush();
+            waiting = 0;
+        }
     }
     SDL_RenderSetClipRect(renderer, nullptr);
 }

@@ -221,6 +221,11 @@ struct SdlGraphicsBackend::Impl {
     size_t batches = 0;  // geometry calls and copies of the current draw
     sdl::FrameRate frameRate;
     bool software = false;
+    // GL renderers: batches are handed to the driver while the frame is still being sent, so that
+    // a software GL shades the first ones meanwhile. A hand-over has its own cost (a software GL
+    // visits every tile of the frame again), so it waits for a worthwhile number of quads.
+    void (*glFlush)() = nullptr;
+    size_t unflushedQuads = 0;
 
     ~Impl() {
         for (Picture* p : pictures) {
@@ -403,7 +408,7 @@ struct SdlGraphicsBackend::Impl {
         delete p;
     }
 
-    void flush(SDL_Texture* texture, bool additive) {
+    void flush(SDL_Texture* texture, bool additive, bool last = false) {
         size_t quads = vertices.size() / 4;
         if (quads == 0) return;
         while (indices.size() < quads * 6) {
@@ -419,6 +424,13 @@ struct SdlGraphicsBackend::Impl {
                            indices.data(), static_cast<int>(quads * 6));
         vertices.clear();
         ++batches;
+        unflushedQuads += quads;
+        // The last batch goes with the frame's present.
+        if (glFlush && !last && unflushedQuads >= kHandOverQuads) {
+            SDL_RenderFlush(renderer);
+            glFlush();
+            unflushedQuads = 0;
+        }
     }
 
     // The software renderer's geometry is not exact: two triangles that form a rectangle become
@@ -520,7 +532,8 @@ struct SdlGraphicsBackend::Impl {
             vertices.insert(vertices.end(), quad, quad + 4);
             ++drawn;
         }
-        flush(batchTexture, batchAdditive);
+        flush(batchTexture, batchAdditive, true);
+        unflushedQuads = 0;
         return drawn;
     }
 
@@ -536,6 +549,10 @@ struct SdlGraphicsBackend::Impl {
     bool makeRenderer(SDL_Window* window) {
         if (renderer) return true;
         if (failed || !lazy) return false;
+        // Nothing here tests depth or stencil. Without those buffers a software GL (llvmpipe) also
+        // draws an axis-aligned quad as one rectangle rather than two triangles.
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
         renderer = SDL_CreateRenderer(window, driverIndex, rendererFlags);
         if (!renderer) {
             log(kTag, "cannot create a renderer: %s", SDL_GetError());
@@ -545,7 +562,10 @@ struct SdlGraphicsBackend::Impl {
             return false;
         }
         SDL_RendererInfo info;
-        software = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        const bool known = SDL_GetRendererInfo(renderer, &info) == 0;
+        software = known && (info.flags & SDL_RENDERER_SOFTWARE);
+        if (known && (std::strcmp(info.name, "opengl") == 0 || std::strcmp(info.name, "opengles2") == 0))
+            glFlush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
         // The software renderer copies each sprite on its own and gains nothing from shared pages.
         atlas = atlasWanted && !software;
         prepareOnWorkers.store(atlas, std::memory_order_release);

@@ -111,6 +111,9 @@ public:
     size_t atlasPageCount() const;
     // Geometry calls (batches) the last drawFrame sent to SDL.
     size_t lastBatchCount() const;
+    // On a GL renderer a frame's batches go to the driver (glFlush) before the frame ends, once
+    // this many quads wait since the last hand-over; the last batch goes with the present.
+    static constexpr size_t kHandOverQuads = 32;
     // A native yes/no message box over the window; blocks until answered. False for "no", and
     // when no box can be shown (logged).
     bool askYesNo(const std::string& title, const std::string& message);
