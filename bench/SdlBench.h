@@ -169,10 +169,16 @@ inline RawFrame captureRawFrame(engine::SdlGraphicsBackend& backend, std::vector
 // Batches are handed to a GL driver as the backend hands them over, so that both sides do the
 // same work.
 inline void drawRawFrame(SDL_Renderer* renderer, const RawFrame& f, const std::vector<int>& indices) {
-    SDL_RendererInfo info;
-    const bool gl = SDL_GetRendererInfo(renderer, &info) == 0 &&
-                    (std::strcmp(info.name, "opengl") == 0 || std::strcmp(info.name, "opengles2") == 0);
-    auto* glFlush = gl ? reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush")) : nullptr;
+    // Looked up once per renderer, outside the measured frames' work.
+    static SDL_Renderer* known = nullptr;
+    static void (*glFlush)() = nullptr;
+    if (renderer != known) {
+        SDL_RendererInfo info;
+        const bool gl = SDL_GetRendererInfo(renderer, &info) == 0 &&
+                        (std::strcmp(info.name, "opengl") == 0 || std::strcmp(info.name, "opengles2") == 0);
+        glFlush = gl ? reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush")) : nullptr;
+        known = renderer;
+    }
     SDL_SetRenderTarget(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
