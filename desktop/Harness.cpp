@@ -18,6 +18,7 @@
 #include "desktop/DesktopKeys.h"
 #include "desktop/DesktopNotifications.h"
 #include "desktop/DesktopPush.h"
+#include "desktop/PackLanguage.h"
 #include "desktop/StateDump.h"
 #include "desktop/WindowGeometry.h"
 #include "engine/assets/FileUtils.h"
@@ -106,6 +107,15 @@ bool parseArguments(const std::vector<std::string>& args, HarnessOptions& out, s
             out.noSave = true;
         } else if (a == "--ads") {
             out.ads = true;
+        } else if (a == "--verbose") {
+            out.verbose = true;
+        } else if (a == "--language") {
+            if (!next(v)) return false;
+            if (!isPackLanguage(v)) {
+                error = "--language takes jp, cn, tw, kr or us, not '" + v + "'";
+                return false;
+            }
+            out.language = v;
         } else if (a == "--assets" || a == "--data" || a == "--script" || a == "--screenshot" ||
                    a == "--dump") {
             if (!next(v)) return false;
@@ -218,6 +228,9 @@ std::string usageText() {
            "  --fetch-feed        fetch the announcement feed once and print its entries\n"
            "  --feed-server URL   the feed's server;  --feed-ca FILE  one more HTTPS authority\n"
            "  --ads               the ad placeholders on, driven as a demo\n"
+           "  --language L        play the pack of language L: jp cn tw kr us (default: the\n"
+           "                      locale's, from LC_ALL, LC_MESSAGES or LANG; headless: " PELKO_DEFAULT_LANGUAGE ")\n"
+           "  --verbose           the debug log on standard error (also PELKO_VERBOSE=1)\n"
            "  --help, --version\n"
            "In the window: the mouse is the finger, Esc the back key, F1 shows the keys,\n"
            "F3 the statistics, F11 full screen, F12 a screenshot, M mutes music and sound effects.\n"
@@ -506,7 +519,23 @@ int Run::start() {
     }
 
     // Everything that would make the run fail is checked before a store is opened or made.
-    std::string assets = opt_.assets.empty() ? std::string(PELKO_DEFAULT_ASSETS) : opt_.assets;
+    std::string assets = opt_.assets;
+    if (assets.empty()) {
+        // A window plays in the player's language; a headless run is a replay and keeps the
+        // default pack unless told.
+        std::string language = opt_.language;
+        if (language.empty() && !opt_.headless) language = localeLanguage([](const char* n) { return std::getenv(n); });
+        if (language.empty()) language = PELKO_DEFAULT_LANGUAGE;
+        assets = packFolder(PELKO_DEFAULT_ASSETS, PELKO_DEFAULT_LANGUAGE, language);
+        if (!isAssetPack(assets) && opt_.language.empty()) {
+            std::fprintf(stderr, "pelko: warning: no %s pack was built (%s); playing the %s one\n", language.c_str(),
+                         assets.c_str(), PELKO_DEFAULT_LANGUAGE);
+            assets = PELKO_DEFAULT_ASSETS;
+        }
+    } else if (!opt_.language.empty()) {
+        std::fprintf(stderr, "pelko: --language and --assets both choose the pack: give one of them\n");
+        return 2;
+    }
     if (!isAssetPack(assets)) {
         std::fprintf(stderr, "pelko: %s is not an asset pack (no pelko.plist in it)\n", assets.c_str());
         return 1;
