@@ -116,14 +116,13 @@ void house(const Ctx& c, int level) {
     }
     cairo_rectangle(cr, 0, 262, 640, 10);
     fill(cr, hex(0x8d6e63));
-    const Rgb boards = mix(hex(0xd7b98a), g, 0.2);
-    cairo_rectangle(cr, 0, 272, 640, 636);
-    fill(cr, boards);
-    for (int i = 1; i < 8; ++i) {  // floorboards
+    // The floor is the picture's own colour (the level's tint), so the margin stays plain;
+    // its boards' seams miss the rows where the margin is sampled.
+    for (int i = 1; i < 8; ++i) {
         cairo_move_to(cr, 0, 272 + i * 79.5);
         cairo_line_to(cr, 640, 272 + i * 79.5);
     }
-    stroke(cr, darker(boards, 0.12), 2);
+    stroke(cr, darker(g, 0.08), 2);
     // The rug the NEETs crowd on.
     rug(c, {90, 400, 460, 420}, mix(hex(0xd9c98f), g, 0.25));
     if (level <= 2) {  // clutter: snack bags and cans
