@@ -37,8 +37,8 @@
 #ifdef PELKO_HAVE_JNI
 #include "jni/Exports.h"
 #endif
-#include "lumo/NotificationController.h"
-#include "lumo/Util.h"
+#include "lumo/feed/NotificationController.h"
+#include "lumo/util/Util.h"
 
 #ifdef PELKO_HAVE_SDL
 #include "engine/backend/sdl/SdlAudioBackend.h"
