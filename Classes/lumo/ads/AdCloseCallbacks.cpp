@@ -1,9 +1,9 @@
 #include "lumo/ads/AdCloseCallbacks.h"
 
 #include "engine/core/Log.h"
-#include "lumo/ads/promotion/AdAppliPromotionWallDelegate.h"
 #include "lumo/ads/AdBaseAdaptor.h"
 #include "lumo/ads/AdInterstitialDelegate.h"
+#include "lumo/ads/promotion/AdAppliPromotionWallDelegate.h"
 #include "lumo/util/UtilImpl.h"
 
 namespace lumo {

@@ -7,11 +7,11 @@
 
 #include "engine/core/Director.h"
 #include "jni/Exports.h"
-#include "lumo/ads/admob/AdAdMobInterstitial.h"
-#include "lumo/ads/promotion/AdAppliPromotionWall.h"
 #include "lumo/ads/AdCloseCallbacks.h"
 #include "lumo/ads/AdHostCall.h"
+#include "lumo/ads/admob/AdAdMobInterstitial.h"
 #include "lumo/ads/imobile/AdIMobileInterstitial.h"
+#include "lumo/ads/promotion/AdAppliPromotionWall.h"
 #include "tests/lumo/LumoTestSupport.h"
 
 namespace {

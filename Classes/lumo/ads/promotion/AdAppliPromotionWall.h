@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "lumo/ads/promotion/AdAppliPromotionWallDelegate.h"
 #include "lumo/ads/AdBaseAdaptor.h"
+#include "lumo/ads/promotion/AdAppliPromotionWallDelegate.h"
 
 // The AppliPromotion wall and its trigger icons. The host keeps an icon up after this object is
 // gone; the wall's close goes to the delegate.
