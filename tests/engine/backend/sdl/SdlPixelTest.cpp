@@ -126,3 +126,33 @@ TEST_F(SdlPixelTest, StatisticsShowInTheWindowOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SdlPixelTest, ToastShowsInThePictureButNotInCaptures) {
+    ImageData plainFrame, plainView;
+    ASSERT_TRUE(backend_->readFrame(plainFrame));
+    ASSERT_TRUE(backend_->readViewFrame(plainView));
+    backend_->setToast("progress could not be saved: disk full (/tmp/x_y/settings.sqlite)");
+    Director::getInstance()->mainLoop(1.0f / 60.0f);
+    ImageData toastFrame, toastView;
+    ASSERT_TRUE(backend_->readFrame(toastFrame));
+    ASSERT_TRUE(backend_->readViewFrame(toastView));
+    saveShot(toastFrame, "pixel_toast.png");
+    EXPECT_EQ(toastView.rgba, plainView.rgba) << "the toast leaked into a capture";
+    // The picture spans x 160 … 480 of the 640 x 568 window; the bars stay black.
+    int inPicture = 0, inBars = 0;
+    for (int y = 0; y < toastFrame.height; ++y)
+        for (int x = 0; x < toastFrame.width; ++x)
+            if (!(pixelAt(toastFrame, x, y) == pixelAt(plainFrame, x, y)))
+                ++(x >= 160 && x < 480 ? inPicture : inBars);
+    EXPECT_GT(inPicture, 500);
+    EXPECT_EQ(inBars, 0);
+    backend_->setToast("");
+    Director::getInstance()->mainLoop(1.0f / 60.0f);
+    ImageData after;
+    ASSERT_TRUE(backend_->readFrame(after));
+    EXPECT_EQ(after.rgba, plainFrame.rgba);
+}
+
+}  // namespace
