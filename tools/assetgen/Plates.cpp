@@ -514,8 +514,8 @@ void drawPlate(Ctx& c) {
         if (!food && k == 6) {
             // The level digit sits at the top left corner and the stars at the top right; the
             // next price's digits at 73-98% across, halfway down.
-            c.text(say(c, "caption_stars", "Level"), {60, 4, 190, 32}, ink, 24, Align::Left);
-            c.text(say(c, "caption_next", "Next level"), {24, 56, 232, 44}, ink, 24, Align::Left);
+            c.text(say(c, "caption_stars", "Level"), {60, 4, 140, 32}, ink, 24, Align::Left);
+            c.text(say(c, "caption_next", "Next level"), {64, 56, 194, 44}, ink, 24, Align::Left);
             icon(c, Icon::Soul, {262, 60, 36, 36});
             return;
         }
@@ -584,8 +584,8 @@ void drawPlate(Ctx& c) {
         }
         int k = numberAfter(n, "UI_common_info0");
         Icon which = k == 1 ? Icon::Neet : k == 2 ? Icon::Diary : Icon::Potato;
-        icon(c, which, {c.body.x + 18, c.body.y + 6, 54, c.body.h - 12});
-        return words(c, label, {c.body.x + 80, c.body.y + 8, c.body.w - 100, c.body.h - 16}, 34);
+        icon(c, which, {in.x, c.body.y + 6, 50, c.body.h - 12});
+        return words(c, label, {in.x + 56, in.y, in.w - 56, in.h}, 34);
     }
     if (has(n, "zukan_tab0"))
         return icon(c, numberAfter(n, "zukan_tab0") == 2 ? Icon::Diary : Icon::Zukan, in);
