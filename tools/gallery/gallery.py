@@ -171,6 +171,9 @@ def main():
         missing = [n for n, p in shots if not os.path.isfile(p)]
         failed += ["%s %s: no screenshot" % (lang, n) for n in missing]
         present = [p for n, p in shots if os.path.isfile(p)]
+        for old in os.listdir(a.out):
+            if old.startswith("gallery-%s-" % lang) and old.endswith(".png"):
+                os.remove(os.path.join(a.out, old))
         if present:
             r = subprocess.run([a.contactsheet, "--tile", str(a.columns), os.path.join(a.out, "gallery-" + lang)]
                                + present, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
