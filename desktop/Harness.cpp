@@ -18,8 +18,10 @@
 #include "desktop/DesktopKeys.h"
 #include "desktop/DesktopNotifications.h"
 #include "desktop/DesktopPush.h"
+#include "desktop/DesktopTexts.h"
 #include "desktop/DesktopToast.h"
 #include "desktop/PackLanguage.h"
+#include "desktop/QuietAlsa.h"
 #include "desktop/StateDump.h"
 #include "desktop/WindowGeometry.h"
 #include "engine/assets/FileUtils.h"
@@ -389,7 +391,10 @@ void Run::screenshot(const std::string& path) {
 }
 
 void Run::desktopKey(char key) {
-    if (key == 'm') toggleMute();
+    if (key == 'm' && toggleMute() && toast_) {
+        const bool on = engine::SettingsStore::getInstance()->getBoolForKey("Bgm");
+        toast_->show(desktopText(on ? DesktopText::SoundOn : DesktopText::SoundOff), 2.5);
+    }
 }
 
 void Run::rememberWindow() {
@@ -423,7 +428,7 @@ void Run::capture(const std::string& path) {
 
 void Run::listenForScreenshotKey() {
     auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [](engine::KeyCode key, engine::Event*) {
+    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
         if (key != engine::KeyCode::KEY_F12) return;
         char stamp[32] = "screenshot";
         std::time_t now = std::time(nullptr);
@@ -434,12 +439,16 @@ void Run::listenForScreenshotKey() {
         for (int n = 2; fs::exists(folder + name); ++n)
             name = std::string(stamp) + "-" + std::to_string(n) + ".png";
         lumo::Util::captureScreen(
-            [](bool ok, const std::string& file) {
+            [this](bool ok, const std::string& file) {
                 if (ok)
                     engine::log("desktop", "screenshot saved to %s", file.c_str());
                 else
                     engine::log("desktop", "screenshot not saved (%s)",
                                 file.empty() ? "no frame" : file.c_str());
+                if (toast_)
+                    toast_->show(ok ? desktopText(DesktopText::ScreenshotSaved, file)
+                                    : desktopText(DesktopText::ScreenshotFailed),
+                                 4);
             },
             name);
     };
@@ -544,6 +553,18 @@ int Run::start() {
         std::fprintf(stderr, "pelko: %s is not an asset pack (no pelko.plist in it)\n", assets.c_str());
         return 1;
     }
+    // The desktop's own words follow the pack's language (its language folder).
+    for (const char* code : {"jp", "cn", "tw", "kr", "us"}) {
+        std::error_code ec;
+        if (fs::is_directory(fs::path(assets) / (std::string("localize_") + code), ec)) setDesktopLanguage(code);
+    }
+    // A player's window says only what needs saying: the debug log on asking.
+    const char* verboseEnv = std::getenv("PELKO_VERBOSE");
+    const bool verbose = opt_.verbose || (verboseEnv && *verboseEnv && std::string(verboseEnv) != "0");
+    if (!opt_.headless && !verbose) {
+        engine::setLogQuiet(true);
+        silenceAlsaErrors();
+    }
     std::vector<std::pair<const char*, std::string>> outputs;
     if (!opt_.dump.empty()) outputs.emplace_back("dump", opt_.dump);
     if (!opt_.screenshot.empty()) outputs.emplace_back("screenshot", opt_.screenshot);
@@ -583,6 +604,7 @@ int Run::start() {
         engine::SdlGraphicsBackend::DesktopOptions desktop;
         // The window says it too: a player rarely reads the terminal.
         desktop.title = opt_.noSave ? "pelko (progress is not kept)" : "pelko";
+        desktop.statsHidden = true;  // F3 shows them
         window.width = opt_.windowWidth;
         window.height = opt_.windowHeight;
         if (!opt_.windowGiven) {
@@ -659,7 +681,7 @@ int Run::start() {
     host_.setQuitAnswer(opt_.answerQuit);
 #ifdef PELKO_HAVE_SDL
     if (auto* sdl = dynamic_cast<engine::SdlGraphicsBackend*>(graphics_.get()); sdl && !headless_)
-        host_.setQuitAsker([sdl] { return sdl->askYesNo("pelko", "Quit the game?"); });
+        host_.setQuitAsker([sdl] { return sdl->askYesNo("pelko", desktopText(DesktopText::QuitQuestion).c_str()); });
 #endif
 
     if (!opt_.feedServer.empty()) lumo::NotificationController::setServerAddress(opt_.feedServer);

@@ -630,6 +630,7 @@ std::unique_ptr<SdlGraphicsBackend> SdlGraphicsBackend::createWindowed(const Win
     auto backend = std::unique_ptr<SdlGraphicsBackend>(new SdlGraphicsBackend(std::move(impl)));
     SDL_GetWindowSize(backend->impl_->window, &backend->width_, &backend->height_);
     backend->title_ = desktop.title;
+    backend->statsHidden_ = desktop.statsHidden;
     if (place.x != static_cast<int>(SDL_WINDOWPOS_CENTERED)) backend->placeAt_ = Point{place.x, place.y};
     backend->noteWindowedGeometry();
     return backend;
@@ -932,7 +933,7 @@ size_t SdlGraphicsBackend::drawWindow(const std::vector<DrawCommand>& commands, 
     if (picture.w > 0 && picture.h > 0) {
         SDL_RenderSetClipRect(impl_->renderer, &picture);
         drawn = impl_->draw(commands, p);
-        if (stats && displayStats_) sdl::drawStats(impl_->renderer, picture, impl_->frameRate.fps(), drawn);
+        if (stats && displayStats_ && !statsHidden_) sdl::drawStats(impl_->renderer, picture, impl_->frameRate.fps(), drawn);
         if (stats && helpShown_) sdl::drawHelp(impl_->renderer, picture);
         if (stats) sdl::drawToast(impl_->renderer, picture, toast_);
         SDL_RenderSetClipRect(impl_->renderer, nullptr);
@@ -1042,7 +1043,13 @@ void SdlGraphicsBackend::handleKey(const SDL_Event& e) {
     if (key == SDLK_F1) {
         helpShown_ = !helpShown_;
     } else if (key == SDLK_F3) {
-        displayStats_ = !displayStats_;
+        // Shown when the app wants them and the player has not hidden them, or asked for them.
+        if (!displayStats_) {
+            displayStats_ = true;
+            statsHidden_ = false;
+        } else {
+            statsHidden_ = !statsHidden_;
+        }
     } else if (key == SDLK_F11) {
         setFullscreen(!isFullscreen());
     } else if (key >= SDLK_a && key <= SDLK_z &&

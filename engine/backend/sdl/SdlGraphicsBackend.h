@@ -34,6 +34,8 @@ public:
         // size is cut to the screen's usable area.
         std::optional<int> x;
         std::optional<int> y;
+        // The statistics hidden until F3, whatever the app asks (a player's window).
+        bool statsHidden = false;
     };
 
     // A resizable window, shown by onViewCreated (or the first frame) with the view's title. With
@@ -77,7 +79,7 @@ public:
     int windowWidth() const { return width_; }
     int windowHeight() const { return height_; }
     bool isWindowed() const;
-    bool isDisplayStats() const { return displayStats_; }
+    bool isDisplayStats() const { return displayStats_ && !statsHidden_; }
     // Desktop keys handled here: F1 shows the keys over the picture, F3 hides and shows the
     // statistics, F11 switches full screen. Other letter keys (lower case) go to this handler.
     void setKeyHandler(std::function<void(char)> handler) { keyHandler_ = std::move(handler); }
@@ -146,6 +148,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool displayStats_ = false;
+    bool statsHidden_ = false;  // F3's answer over the app's wish
     size_t lastDrawCount_ = 0;
     size_t lastBatchCount_ = 0;
     bool background_ = false;
