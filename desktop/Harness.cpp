@@ -631,6 +631,7 @@ int Run::start() {
             return 1;
         }
         sdl->setKeyHandler([this](char key) { desktopKey(key); });
+        sdl->setToastFont(PELKO_TOAST_FONT);
         toast_ = std::make_unique<DesktopToast>(
             [raw = sdl.get()](const std::string& text) { raw->setToast(text); });
         graphics_ = std::move(sdl);

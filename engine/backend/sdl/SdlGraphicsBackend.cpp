@@ -935,7 +935,7 @@ size_t SdlGraphicsBackend::drawWindow(const std::vector<DrawCommand>& commands, 
         drawn = impl_->draw(commands, p);
         if (stats && displayStats_ && !statsHidden_) sdl::drawStats(impl_->renderer, picture, impl_->frameRate.fps(), drawn);
         if (stats && helpShown_) sdl::drawHelp(impl_->renderer, picture);
-        if (stats) sdl::drawToast(impl_->renderer, picture, toast_);
+        if (stats) drawToastText(picture);
         SDL_RenderSetClipRect(impl_->renderer, nullptr);
     }
     return drawn;
@@ -1035,6 +1035,38 @@ bool SdlGraphicsBackend::renderToImage(const std::vector<DrawCommand>& commands,
     bool ok = readPixels(impl_->renderer, w, h, out);
     SDL_SetRenderTarget(impl_->renderer, previous);
     return ok;
+}
+
+void SdlGraphicsBackend::drawToastText(const SDL_Rect& picture) {
+    const bool ascii = std::all_of(toast_.begin(), toast_.end(), [](char c) { return (c & 0x80) == 0; });
+    if (toast_.empty() || ascii || toastFont_.empty()) {
+        sdl::drawToast(impl_->renderer, picture, toast_);
+        return;
+    }
+    if (toast_ != toastPictureText_) {
+        if (toastPicture_) SDL_DestroyTexture(static_cast<SDL_Texture*>(toastPicture_));
+        toastPicture_ = nullptr;
+        toastPictureText_ = toast_;
+        ImageData words;
+        const int px = std::clamp(picture.w / 24, 12, 40);
+        if (rasterizeText(toastFont_, px, toast_, true, words)) {
+            SDL_Texture* t = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                               words.width, words.height);
+            if (t) {
+                SDL_UpdateTexture(t, nullptr, words.rgba.data(), words.width * 4);
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            }
+            toastPicture_ = t;
+            toastPictureW_ = words.width;
+            toastPictureH_ = words.height;
+        }
+    }
+    if (!toastPicture_) {
+        sdl::drawToast(impl_->renderer, picture, toast_);
+        return;
+    }
+    sdl::drawToastPicture(impl_->renderer, picture, static_cast<SDL_Texture*>(toastPicture_), toastPictureW_,
+                          toastPictureH_);
 }
 
 void SdlGraphicsBackend::handleKey(const SDL_Event& e) {

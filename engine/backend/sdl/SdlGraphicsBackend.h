@@ -10,6 +10,7 @@
 #include "engine/core/Renderer.h"
 
 union SDL_Event;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -88,6 +89,8 @@ public:
     bool isHelpShown() const { return helpShown_; }
     // A message drawn over the picture until replaced ("" for none); not in captures.
     void setToast(std::string text) { toast_ = std::move(text); }
+    // The font for toasts with letters beyond the block font's (the player's language).
+    void setToastFont(std::string path) { toastFont_ = std::move(path); }
     const std::string& toast() const { return toast_; }
     // The window's place and size out of full screen, to come back to next time. False off-screen.
     bool windowedGeometry(int& x, int& y, int& width, int& height) const;
@@ -142,6 +145,7 @@ private:
     void enterForeground();
     void handleEvent(const SDL_Event& event);
     void handleKey(const SDL_Event& event);
+    void drawToastText(const SDL_Rect& picture);
     void noteWindowedGeometry();
 
     std::unique_ptr<Impl> impl_;
@@ -157,6 +161,11 @@ private:
     bool showPending_ = false;  // asked to show before the renderer was made
     bool helpShown_ = false;
     std::string toast_;
+    std::string toastFont_;
+    // The toast set in toastFont_, made again when the text changes.
+    std::string toastPictureText_;
+    void* toastPicture_ = nullptr;
+    int toastPictureW_ = 0, toastPictureH_ = 0;
     bool fullscreen_ = false;
     int restoreFrames_ = 0;  // frames left to put the window back where it was before full screen
     std::string title_;
