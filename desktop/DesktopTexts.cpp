@@ -9,14 +9,17 @@ namespace {
 // Columns: jp cn tw kr us.
 constexpr std::array<std::array<const char*, 5>, 6> kTexts = {{
     {"ゲームをおわりますか？", "要退出游戏吗？", "要退出遊戲嗎？", "게임을 종료할까요?", "Quit the game?"},
-    {"ごはんがなくなりました。もうニートは来ません。", "食物吃完了，尼特不会再来了。", "食物吃完了，尼特不會再來了。",
-     "음식이 떨어졌어요. 니트가 더 이상 오지 않아요.", "The food has run out: no more NEETs are coming."},
-    {"音楽と効果音：オフ", "音乐和音效：关", "音樂和音效：關", "음악과 효과음: 끔", "Music and sound effects off"},
-    {"音楽と効果音：オン", "音乐和音效：开", "音樂和音效：開", "음악과 효과음: 켬", "Music and sound effects on"},
+    {"ごはんがなくなりました。もうニートは来ません。", "食物吃完了，尼特不会再来了。",
+     "食物吃完了，尼特不會再來了。", "음식이 떨어졌어요. 니트가 더 이상 오지 않아요.",
+     "The food has run out: no more NEETs are coming."},
+    {"音楽と効果音：オフ", "音乐和音效：关", "音樂和音效：關", "음악과 효과음: 끔",
+     "Music and sound effects off"},
+    {"音楽と効果音：オン", "音乐和音效：开", "音樂和音效：開", "음악과 효과음: 켬",
+     "Music and sound effects on"},
     {"スクリーンショットを保存しました：%s", "截图已保存：%s", "截圖已儲存：%s", "스크린샷 저장: %s",
      "Screenshot saved as %s"},
-    {"スクリーンショットを保存できませんでした", "截图未能保存", "截圖未能儲存", "스크린샷을 저장하지 못했어요",
-     "The screenshot could not be saved"},
+    {"スクリーンショットを保存できませんでした", "截图未能保存", "截圖未能儲存",
+     "스크린샷을 저장하지 못했어요", "The screenshot could not be saved"},
 }};
 
 int column(const std::string& code) {

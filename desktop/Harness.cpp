@@ -103,12 +103,13 @@ int Run::checkInputs(std::vector<ScriptCommand>& commands, std::string& assets) 
         // A window plays in the player's language; a headless run is a replay and keeps the
         // default pack unless told.
         std::string language = opt_.language;
-        if (language.empty() && !opt_.headless) language = localeLanguage([](const char* n) { return std::getenv(n); });
+        if (language.empty() && !opt_.headless)
+            language = localeLanguage([](const char* n) { return std::getenv(n); });
         if (language.empty()) language = PELKO_DEFAULT_LANGUAGE;
         assets = packFolder(PELKO_DEFAULT_ASSETS, PELKO_DEFAULT_LANGUAGE, language);
         if (!isAssetPack(assets) && opt_.language.empty()) {
-            std::fprintf(stderr, "pelko: warning: no %s pack was built (%s); playing the %s one\n", language.c_str(),
-                         assets.c_str(), PELKO_DEFAULT_LANGUAGE);
+            std::fprintf(stderr, "pelko: warning: no %s pack was built (%s); playing the %s one\n",
+                         language.c_str(), assets.c_str(), PELKO_DEFAULT_LANGUAGE);
             assets = PELKO_DEFAULT_ASSETS;
         }
     } else if (!opt_.language.empty()) {
@@ -122,7 +123,8 @@ int Run::checkInputs(std::vector<ScriptCommand>& commands, std::string& assets) 
     // The desktop's own words follow the pack's language (its language folder).
     for (const char* code : {"jp", "cn", "tw", "kr", "us"}) {
         std::error_code ec;
-        if (fs::is_directory(fs::path(assets) / (std::string("localize_") + code), ec)) setDesktopLanguage(code);
+        if (fs::is_directory(fs::path(assets) / (std::string("localize_") + code), ec))
+            setDesktopLanguage(code);
     }
     // A player's window says only what needs saying: the debug log on asking.
     const char* verboseEnv = std::getenv("PELKO_VERBOSE");
@@ -244,7 +246,8 @@ void Run::launch() {
     host_.useNotifications(notifications_.get());
     host_.setQuitAnswer(opt_.answerQuit);
     if (auto* sdl = dynamic_cast<engine::SdlGraphicsBackend*>(graphics_.get()); sdl && !headless_)
-        host_.setQuitAsker([sdl] { return sdl->askYesNo("pelko", desktopText(DesktopText::QuitQuestion).c_str()); });
+        host_.setQuitAsker(
+            [sdl] { return sdl->askYesNo("pelko", desktopText(DesktopText::QuitQuestion).c_str()); });
 
     if (!opt_.feedServer.empty()) lumo::NotificationController::setServerAddress(opt_.feedServer);
     if (!opt_.feedCa.empty()) engine::HttpClient::getInstance()->setSSLVerification(opt_.feedCa);

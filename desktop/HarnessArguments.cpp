@@ -31,9 +31,9 @@ bool flag(const std::string& a, HarnessOptions& out) {
 
 bool takesValue(const std::string& a) {
     static const std::set<std::string> valued = {
-        "--assets",     "--data",   "--script", "--screenshot",  "--dump",    "--epoch",     "--seed",
-        "--load-delay", "--frames", "--window", "--feed-server", "--feed-ca", "--host-code", "--answer-quit",
-        "--language"};
+        "--assets",      "--data",    "--script",     "--screenshot",  "--dump",
+        "--epoch",       "--seed",    "--load-delay", "--frames",      "--window",
+        "--feed-server", "--feed-ca", "--host-code",  "--answer-quit", "--language"};
     return valued.count(a) != 0;
 }
 
@@ -166,7 +166,9 @@ std::string usageText() {
            "  --feed-server URL   the feed's server;  --feed-ca FILE  one more HTTPS authority\n"
            "  --ads               the ad placeholders on, driven as a demo\n"
            "  --language L        play the pack of language L: jp cn tw kr us (default: the\n"
-           "                      locale's, from LC_ALL, LC_MESSAGES or LANG; headless: " PELKO_DEFAULT_LANGUAGE ")\n"
+           "                      locale's, from LC_ALL, LC_MESSAGES or LANG; "
+           "headless: " PELKO_DEFAULT_LANGUAGE
+           ")\n"
            "  --verbose           the debug log on standard error (also PELKO_VERBOSE=1)\n"
            "  --help, --version\n"
            "In the window: the mouse is the finger, Esc the back key, F1 shows the keys,\n"

@@ -24,7 +24,8 @@ std::string localeLanguage(const std::function<const char*(const char*)>& getenv
     const std::string base = locale.substr(0, locale.find_first_of(".@"));
     const std::string lang = base.substr(0, base.find_first_of("_-"));
     std::string region = base.size() > lang.size() ? base.substr(lang.size() + 1) : "";
-    std::transform(region.begin(), region.end(), region.begin(), [](unsigned char c) { return std::toupper(c); });
+    std::transform(region.begin(), region.end(), region.begin(),
+                   [](unsigned char c) { return std::toupper(c); });
     if (lang == "ja") return "jp";
     if (lang == "ko") return "kr";
     if (lang == "zh") return region == "TW" || region == "HK" || region == "MO" ? "tw" : "cn";

@@ -405,9 +405,9 @@ bool anyShown(const json& d, const std::string& name) {
 TEST(Offer, AWindowsFirstRowStillActsBesideTheButton) {
     const std::string foodPrice = tap(450, 833), equip = tap(545, 834);
     ScenarioResult r = play(house(kSceneStart - 400),
-                            "wait 1\ndump @0\n" + tap(320, 181) + "wait 0.3\n" + foodPrice + "wait 0.3\ndump @1\n" +
-                                tap(504, 365) + "wait 0.3\n" + tap(80, 278) + "wait 0.3\n" + tap(160, 181) +
-                                "wait 0.3\n" + equip + "wait 0.3\ndump @2\n",
+                            "wait 1\ndump @0\n" + tap(320, 181) + "wait 0.3\n" + foodPrice +
+                                "wait 0.3\ndump @1\n" + tap(504, 365) + "wait 0.3\n" + tap(80, 278) +
+                                "wait 0.3\n" + tap(160, 181) + "wait 0.3\n" + equip + "wait 0.3\ndump @2\n",
                             3);
     ASSERT_TRUE(buttonUp(r.dumps[0]));
     ASSERT_NEAR(buttonX(r.dumps[0]), kButtonIn, 1.6);

@@ -23,8 +23,8 @@ const engine::Vec2 kFirstRow{320, 833}, kLastDiaryLabel{356, 457};
 class HitEdgeTest : public ZukanUiTest {
 public:
     // The table's steps below reach the fixture's menu bar and state.
-    using UiTest::gm;
     using UiTest::At;
+    using UiTest::gm;
     using UiTest::icons_;
     void SetUp() override {
         ZukanUiTest::SetUp();
@@ -83,14 +83,15 @@ std::vector<Probe> ProbesOf(engine::Sprite* s, float fx, float fy, float along) 
     const engine::Size size = s->getContentSize();
     // Whole points, halved in whole points: the rectangles' arithmetic.
     const int w = static_cast<int>(size.width * fx), h = static_cast<int>(size.height * fy);
-    const float left = p.x - static_cast<float>(w / 2), bottom = p.y - static_cast<float>(h / 2);
+    const int halfW = w / 2, halfH = h / 2;
+    const float left = p.x - static_cast<float>(halfW), bottom = p.y - static_cast<float>(halfH);
     const float right = left + static_cast<float>(w), top = bottom + static_cast<float>(h);
     const float cx = (left + right) / 2, cy = bottom + (top - bottom) * along;
     std::vector<Probe> all = {
-        {"left, inside", {left + 0.5f, cy}, true},    {"left, outside", {left - 0.5f, cy}, false},
-        {"right, inside", {right - 0.5f, cy}, true},  {"right, outside", {right + 0.5f, cy}, false},
+        {"left, inside", {left + 0.5f, cy}, true},     {"left, outside", {left - 0.5f, cy}, false},
+        {"right, inside", {right - 0.5f, cy}, true},   {"right, outside", {right + 0.5f, cy}, false},
         {"bottom, inside", {cx, bottom + 0.5f}, true}, {"bottom, outside", {cx, bottom - 0.5f}, false},
-        {"top, inside", {cx, top - 0.5f}, true},      {"top, outside", {cx, top + 0.5f}, false},
+        {"top, inside", {cx, top - 0.5f}, true},       {"top, outside", {cx, top + 0.5f}, false},
     };
     std::vector<Probe> out;
     for (const Probe& pr : all)

@@ -91,8 +91,10 @@ bool tilePages(const std::vector<std::string>& files, int columns, const std::st
                 return false;
             }
             s->setScale(std::min(cellW / cs.width, cellH / cs.height));
-            float col = static_cast<float>(cell % columns), row = static_cast<float>(cell / columns);
-            s->setPosition(gap + col * (cellW + gap) + cellW / 2, pageH - gap - row * (cellH + gap) - cellH / 2);
+            const int rowIndex = cell / columns;
+            float col = static_cast<float>(cell % columns), row = static_cast<float>(rowIndex);
+            s->setPosition(gap + col * (cellW + gap) + cellW / 2,
+                           pageH - gap - row * (cellH + gap) - cellH / 2);
             scene->addChild(s);
         }
         if (d->getRunningScene()) {

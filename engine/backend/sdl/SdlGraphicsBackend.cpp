@@ -215,8 +215,8 @@ void SdlGraphicsBackend::drawToastText(const SDL_Rect& picture) {
         ImageData words;
         const int px = std::clamp(picture.w / 24, 12, 40);
         if (rasterizeText(toastFont_, px, toast_, true, words)) {
-            SDL_Texture* t = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                               words.width, words.height);
+            SDL_Texture* t = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32,
+                                               SDL_TEXTUREACCESS_STATIC, words.width, words.height);
             if (t) {
                 SDL_UpdateTexture(t, nullptr, words.rgba.data(), words.width * 4);
                 SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -255,7 +255,8 @@ size_t SdlGraphicsBackend::drawWindow(const std::vector<DrawCommand>& commands, 
     if (picture.w > 0 && picture.h > 0) {
         SDL_RenderSetClipRect(impl_->renderer, &picture);
         drawn = impl_->draw(commands, p);
-        if (stats && displayStats_ && !statsHidden_) sdl::drawStats(impl_->renderer, picture, impl_->frameRate.fps(), drawn);
+        if (stats && displayStats_ && !statsHidden_)
+            sdl::drawStats(impl_->renderer, picture, impl_->frameRate.fps(), drawn);
         if (stats && helpShown_) sdl::drawHelp(impl_->renderer, picture);
         if (stats) drawToastText(picture);
         SDL_RenderSetClipRect(impl_->renderer, nullptr);

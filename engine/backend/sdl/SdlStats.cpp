@@ -177,7 +177,8 @@ void drawToastPicture(SDL_Renderer* renderer, const SDL_Rect& picture, SDL_Textu
     int margin = 3 * pixel;
     // Shrunk to the picture's width when it is wider.
     const float fit = std::min(1.0f, static_cast<float>(picture.w - 4 * margin) / static_cast<float>(w));
-    const int dw = static_cast<int>(static_cast<float>(w) * fit), dh = static_cast<int>(static_cast<float>(h) * fit);
+    const int dw = static_cast<int>(static_cast<float>(w) * fit),
+              dh = static_cast<int>(static_cast<float>(h) * fit);
     SDL_Rect panel{0, 0, dw + 2 * margin, dh + 2 * margin};
     panel.x = picture.x + std::max(0, (picture.w - panel.w) / 2);
     panel.y = picture.y + picture.h - picture.h / 6 - panel.h;
