@@ -13,6 +13,14 @@ enum class DesktopText {
     SoundOn,          // M
     ScreenshotSaved,  // F12, "%s" the file
     ScreenshotFailed,
+    // The F2 progress overlay's lines; "%s" the figures.
+    ProgressTypes,
+    ProgressDiary,
+    ProgressNeets,
+    ProgressFood,
+    ProgressNoFood,
+    ProgressWeapon,
+    ProgressTopLevel,
 };
 
 // The language the desktop's words follow: one of jp cn tw kr us (anything else reads as us).

@@ -171,7 +171,7 @@ std::string usageText() {
            ")\n"
            "  --verbose           the debug log on standard error (also PELKO_VERBOSE=1)\n"
            "  --help, --version\n"
-           "In the window: the mouse is the finger, Esc the back key, F1 shows the keys,\n"
+           "In the window: the mouse is the finger, Esc the back key, F1 shows the keys, F2 progress,\n"
            "F3 the statistics, F11 full screen, F12 a screenshot, M mutes music and sound effects.\n"
            "Exit status: 0 done, 1 could not do what was asked, 2 bad arguments or script.\n";
 }

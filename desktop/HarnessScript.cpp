@@ -10,6 +10,7 @@
 #include "desktop/DesktopKeys.h"
 #include "desktop/DesktopTexts.h"
 #include "desktop/HarnessRun.h"
+#include "desktop/ProgressOverlay.h"
 #include "desktop/StateDump.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/Image.h"
@@ -98,6 +99,16 @@ void Run::screenshot(const std::string& path) {
 }
 
 void Run::desktopKey(char key) {
+    if (key == engine::SdlGraphicsBackend::kKeyF2 && toast_) {
+        // Read-only: shown while F2 is on, brought up to date at every press.
+        progressShown_ = !progressShown_;
+        if (progressShown_) {
+            toast_->keep("progress", progressText());
+        } else {
+            toast_->clear("progress");
+        }
+        return;
+    }
     if (key == 'm' && toggleMute() && toast_) {
         const bool on = engine::SettingsStore::getInstance()->getBoolForKey("Bgm");
         toast_->show(desktopText(on ? DesktopText::SoundOn : DesktopText::SoundOff), 2.5);

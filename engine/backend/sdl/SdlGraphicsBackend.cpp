@@ -203,7 +203,9 @@ size_t SdlGraphicsBackend::lastBatchCount() const {
 }
 
 void SdlGraphicsBackend::drawToastText(const SDL_Rect& picture) {
-    const bool ascii = std::all_of(toast_.begin(), toast_.end(), [](char c) { return (c & 0x80) == 0; });
+    // The block font draws one paragraph of ASCII; anything else is set in the toast font.
+    const bool ascii =
+        std::all_of(toast_.begin(), toast_.end(), [](char c) { return (c & 0x80) == 0 && c != '\n'; });
     if (toast_.empty() || ascii || toastFont_.empty()) {
         sdl::drawToast(impl_->renderer, picture, toast_);
         return;

@@ -85,6 +85,8 @@ public:
     bool isDisplayStats() const { return displayStats_ && !statsHidden_; }
     // Desktop keys handled here: F1 shows the keys over the picture, F3 hides and shows the
     // statistics, F11 switches full screen. Other letter keys (lower case) go to this handler.
+    // Letters a–z as themselves, and F2 as kKeyF2, for the program around the window.
+    static constexpr char kKeyF2 = '\x02';
     void setKeyHandler(std::function<void(char)> handler) { keyHandler_ = std::move(handler); }
     void setFullscreen(bool on);
     bool isFullscreen() const;

@@ -110,6 +110,7 @@ void drawHelp(SDL_Renderer* renderer, const SDL_Rect& picture) {
         "MOUSE  FINGER",
         "ESC    BACK",
         "F1     THESE KEYS",
+        "F2     PROGRESS",
         "F3     STATISTICS",
         "F11    FULL SCREEN",
         "F12    SCREENSHOT",

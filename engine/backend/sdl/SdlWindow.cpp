@@ -169,6 +169,8 @@ void SdlGraphicsBackend::handleKey(const SDL_Event& e) {
         }
     } else if (key == SDLK_F11) {
         setFullscreen(!isFullscreen());
+    } else if (key == SDLK_F2) {
+        if (keyHandler_) keyHandler_(kKeyF2);
     } else if (key >= SDLK_a && key <= SDLK_z &&
                (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
         if (keyHandler_) keyHandler_(static_cast<char>(key));
