@@ -21,6 +21,7 @@ enum class DesktopText {
     ProgressNoFood,
     ProgressWeapon,
     ProgressTopLevel,
+    KeyHelp,  // the F1 panel's lines
 };
 
 // The language the desktop's words follow: one of jp cn tw kr us (anything else reads as us).
@@ -29,5 +30,9 @@ const std::string& desktopLanguage();
 
 // The text in the desktop's language, "%s" replaced by detail when it has one.
 std::string desktopText(DesktopText which, const std::string& detail = "");
+
+// A toast's text by its key ("save.failed", ...) in the desktop's language; null when the
+// language is English or the key has no translation (the English text stands).
+const char* translatedToast(const std::string& key);
 
 }  // namespace pelko

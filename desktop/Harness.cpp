@@ -192,6 +192,7 @@ int Run::openWindow(bool wantsPictures) {
     }
     sdl->setKeyHandler([this](char key) { desktopKey(key); });
     sdl->setToastFont(PELKO_TOAST_FONT);
+    sdl->setHelpText(desktopText(DesktopText::KeyHelp));
     toast_ =
         std::make_unique<DesktopToast>([raw = sdl.get()](const std::string& text) { raw->setToast(text); });
     graphics_ = std::move(sdl);

@@ -236,6 +236,32 @@ void SdlGraphicsBackend::drawToastText(const SDL_Rect& picture) {
                           toastPictureH_);
 }
 
+bool SdlGraphicsBackend::makeTextPicture(TextPicture& p, const std::string& text, int pixelSize) {
+    if (text == p.text && p.texture) return true;
+    if (p.texture) SDL_DestroyTexture(static_cast<SDL_Texture*>(p.texture));
+    p = TextPicture{text};
+    ImageData words;
+    if (toastFont_.empty() || !rasterizeText(toastFont_, pixelSize, text, true, words)) return false;
+    SDL_Texture* t = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       words.width, words.height);
+    if (!t) return false;
+    SDL_UpdateTexture(t, nullptr, words.rgba.data(), words.width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    p.texture = t;
+    p.w = words.width;
+    p.h = words.height;
+    return true;
+}
+
+void SdlGraphicsBackend::drawHelpText(const SDL_Rect& picture) {
+    if (helpText_.empty() || !makeTextPicture(helpPicture_, helpText_, std::clamp(picture.w / 28, 10, 32))) {
+        sdl::drawHelp(impl_->renderer, picture);
+        return;
+    }
+    sdl::drawHelpPicture(impl_->renderer, picture, static_cast<SDL_Texture*>(helpPicture_.texture),
+                         helpPicture_.w, helpPicture_.h);
+}
+
 size_t SdlGraphicsBackend::drawWindow(const std::vector<DrawCommand>& commands, bool stats) {
     SDL_SetRenderTarget(impl_->renderer, impl_->frameTarget);
     int outW = width_, outH = height_;
@@ -259,7 +285,7 @@ size_t SdlGraphicsBackend::drawWindow(const std::vector<DrawCommand>& commands, 
         drawn = impl_->draw(commands, p);
         if (stats && displayStats_ && !statsHidden_)
             sdl::drawStats(impl_->renderer, picture, impl_->frameRate.fps(), drawn);
-        if (stats && helpShown_) sdl::drawHelp(impl_->renderer, picture);
+        if (stats && helpShown_) drawHelpText(picture);
         if (stats) drawToastText(picture);
         SDL_RenderSetClipRect(impl_->renderer, nullptr);
     }

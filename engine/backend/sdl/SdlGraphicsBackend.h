@@ -95,6 +95,9 @@ public:
     void setToast(std::string text) { toast_ = std::move(text); }
     // The font for toasts with letters beyond the block font's (the player's language).
     void setToastFont(std::string path) { toastFont_ = std::move(path); }
+    // The F1 panel's lines in the player's language, set in the toast font; "" keeps the
+    // built-in English panel.
+    void setHelpText(std::string text) { helpText_ = std::move(text); }
     const std::string& toast() const { return toast_; }
     // The window's place and size out of full screen, to come back to next time. False off-screen.
     bool windowedGeometry(int& x, int& y, int& width, int& height) const;
@@ -152,6 +155,14 @@ private:
     void handlePointer(const SDL_Event& event, GLView& view);
     void handleKey(const SDL_Event& event);
     void drawToastText(const SDL_Rect& picture);
+    void drawHelpText(const SDL_Rect& picture);
+    // A text set in the toast font as a texture, kept while the text stays the same.
+    struct TextPicture {
+        std::string text;
+        void* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    bool makeTextPicture(TextPicture& picture, const std::string& text, int pixelSize);
     // Closing the window ends the app (once).
     void quit();
     void noteWindowedGeometry();
@@ -170,6 +181,8 @@ private:
     bool helpShown_ = false;
     std::string toast_;
     std::string toastFont_;
+    std::string helpText_;
+    TextPicture helpPicture_;
     // The toast set in toastFont_, made again when the text changes.
     std::string toastPictureText_;
     void* toastPicture_ = nullptr;
