@@ -287,6 +287,11 @@ void bookBackground(const Ctx& c) {
     // An open book inside the plain margin, which the window's pages are seen over.
     cairo_t* cr = c.cr;
     Rgb g = ground(c);
+    // The HUD's white money digits stay over this window (517-622 across, 994 up): their slot,
+    // with the soul beside it, so they read as the purse they are.
+    roundRect(cr, {452, 122, 186, 40}, 14);
+    fill(cr, hex(0x2f3e4e));
+    icon(c, Icon::Soul, {458, 125, 34, 34});
     const Box book = c.inner.part(0, 0.02, 1, 0.8);
     roundRect(cr, book, 20);
     fillPreserve(cr, darker(g, 0.35));
