@@ -84,7 +84,8 @@ public:
         std::ofstream(log()).close();
         server_ = std::make_unique<Child>(
             std::vector<std::string>{"/usr/bin/python3",
-                                     PELKO_SOURCE_DIR "/tests/support/notification_server.py", log()},
+                                     std::string(PELKO_SOURCE_DIR) + "/tests/support/notification_server.py",
+                                     log()},
             std::vector<std::string>{"DBUS_SESSION_BUS_ADDRESS=" + address_});
         if (server_->line() != "ready")
             error_ =
@@ -124,7 +125,7 @@ TEST(DesktopNotificationBus, OnlyTheDueOneIsShownOnTheBusAndItIsClosedOnReturn) 
                       back = data.path() + "/back.json";
     // The food icon, water's row and the buy button open a 15-minute window.
     const std::string script = data.path() + "/run.script";
-    std::ofstream(script) << readAll(PELKO_SCENARIO_DIR "/prologue.script")
+    std::ofstream(script) << readAll(std::string(PELKO_SCENARIO_DIR) + "/prologue.script")
                           << "tap 320 181\ntap 320 833\ntap 371 448\nwait 12\n"
                              "background\nadvance 60\nframes 1\ndump "
                           << early

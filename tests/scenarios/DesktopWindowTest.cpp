@@ -216,7 +216,7 @@ bool waitForFile(const std::string& path, std::chrono::seconds limit = 60s) {
 
 std::string writeScript(const std::string& dir, const std::string& body) {
     std::string path = dir + "/run.script";
-    std::ofstream(path) << readAll(PELKO_SCENARIO_DIR "/prologue.script") << body;
+    std::ofstream(path) << readAll(std::string(PELKO_SCENARIO_DIR) + "/prologue.script") << body;
     return path;
 }
 
