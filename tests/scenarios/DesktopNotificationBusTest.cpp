@@ -114,8 +114,8 @@ constexpr const char* kMessage = "The food has run out: no more NEETs are coming
 // Away twice with water's window open: back after a minute, before the window's end, so that one
 // never reaches the desktop; then away past the end, so it is shown, and back, so it is withdrawn.
 TEST(DesktopNotificationBus, OnlyTheDueOneIsShownOnTheBusAndItIsClosedOnReturn) {
-    pelko_test::Xvfb xvfb;
-    ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start (scripts/setup.sh installs xvfb)";
+    const std::string& display = pelko_test::Xvfb::shared();
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start (scripts/setup.sh installs xvfb)";
     NotificationBus bus;
     ASSERT_EQ(bus.error(), "");
 
@@ -132,7 +132,7 @@ TEST(DesktopNotificationBus, OnlyTheDueOneIsShownOnTheBusAndItIsClosedOnReturn) 
                           << "\nforeground\nframes 1\n"
                              "background\nadvance 900\nframes 1\ndump "
                           << shown << "\nforeground\nframes 1\ndump " << back << "\n";
-    const std::string cmd = "DISPLAY=" + quote(xvfb.display()) +
+    const std::string cmd = "DISPLAY=" + quote(display) +
                             " DBUS_SESSION_BUS_ADDRESS=" + quote(bus.address()) + " SDL_AUDIODRIVER=dummy " +
                             quote(PELKO_PROGRAM) + " --data " + quote(data.path()) +
                             " --epoch 1800000000 --seed 1 --window 400x700 --script " + quote(script) +

@@ -68,8 +68,7 @@ SavedGameBuilder offerDue() {
 }
 
 TEST(DesktopOffer, TheOfferPlaysThroughTheStandInVideoToTheBurstInTheRealWindow) {
-    std::unique_ptr<pelko_test::Xvfb> server;
-    const std::string display = pelko_test::Xvfb::displayOrStart(server);
+    const std::string display = pelko_test::Xvfb::displayOrShared();
     ASSERT_FALSE(display.empty()) << "could not start Xvfb (is the xvfb package installed?)";
     TempDir data, work;
     offerDue().writeStore(data.path());
