@@ -90,9 +90,7 @@ def main():
 
     def lint(path):
         """Returns (path, cached, findings text or None when clean)."""
-        entry = entries.get(os.path.realpath(path))
-        if entry is None:
-            return path, False, f"{path}: not in {build}/compile_commands.json\n"
+        entry = entries[os.path.realpath(path)]
         args = command_args(entry)
         key = common.copy()
         key.update(relocated(os.path.relpath(path, root).encode() + b"\0"))
@@ -116,11 +114,13 @@ def main():
                 pass
         return path, False, None
 
+    # A unit this configuration does not build (the fuzz targets of another) is not linted here.
+    files = [f for f in opts.files if os.path.realpath(f) in entries]
     started = time.monotonic()
     findings = []
     hits = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=opts.jobs) as pool:
-        for path, cached, text in pool.map(lint, opts.files):
+        for path, cached, text in pool.map(lint, files):
             hits += cached
             if text is not None:
                 findings.append((path, text))
@@ -130,8 +130,9 @@ def main():
         if stamp.is_file() and stamp.stat().st_mtime < old:
             os.unlink(stamp.path)
 
-    print(f"tidy-cache: {len(opts.files)} units, {hits} clean from the cache, "
-          f"{len(opts.files) - hits} linted, {len(findings)} with findings "
+    print(f"tidy-cache: {len(files)} units, {hits} clean from the cache, "
+          f"{len(files) - hits} linted, {len(findings)} with findings "
+          f"({len(opts.files) - len(files)} not in this build) "
           f"({time.monotonic() - started:.0f} s, cache {opts.cache})")
     for _, text in sorted(findings):
         sys.stdout.write(text)

@@ -37,7 +37,7 @@ run() {
 }
 expect() { grep -q -- "$1" "$work/out" || fail "no '$1' in the output"; }
 
-run 0; expect "2 units, 0 clean from the cache, 2 linted, 0 with findings"
+run 0; expect "2 units, 0 clean from the cache, 2 linted, 0 with findings (0 not in this build)"
 run 0; expect "2 units, 2 clean from the cache, 0 linted"
 # An integer division where a double is wanted, in the header only.
 sed -i 's|return x / 2;|return static_cast<int>(x) / 2;|' "$src/inc/half.h"
