@@ -23,7 +23,7 @@
 #ifdef PELKO_HAVE_JNI
 #include "jni/Exports.h"
 #endif
-#include "lumo/NotificationController.h"
+#include "lumo/feed/NotificationController.h"
 
 namespace pelko {
 namespace fs = std::filesystem;
@@ -157,6 +157,8 @@ int Run::openWindow(bool wantsPictures) {
         return 1;
     }
     sdl->setKeyHandler([this](char key) { desktopKey(key); });
+    toast_ =
+        std::make_unique<DesktopToast>([raw = sdl.get()](const std::string& text) { raw->setToast(text); });
     graphics_ = std::move(sdl);
     audio_ = std::make_unique<engine::SdlAudioBackend>();
     return 0;
@@ -180,6 +182,7 @@ int Run::makeShell() {
     shell.loadDelayFrames = opt_.loadDelay.value_or(headless_ ? 1 : 0);
     shell.host = &host_;
 
+    if (!toast_) toast_ = std::make_unique<DesktopToast>(nullptr);
     shell.graphics = graphics_.get();
     shell.audio = audio_.get();
     shell_ = std::make_unique<engine::HeadlessShell>(shell);

@@ -13,6 +13,7 @@
 #include "desktop/DesktopHost.h"
 #include "desktop/DesktopNotifications.h"
 #include "desktop/DesktopPush.h"
+#include "desktop/DesktopToast.h"
 #include "desktop/Harness.h"
 #include "engine/backend/sdl/SdlGraphicsBackend.h"
 #include "engine/core/Director.h"
@@ -70,6 +71,8 @@ private:
     DesktopPush push_;
     std::unique_ptr<engine::HeadlessShell> shell_;
     std::unique_ptr<DesktopAds> ads_;
+    // Messages over the picture in a window; headless it only keeps the text.
+    std::unique_ptr<DesktopToast> toast_;
     engine::Application* app_ = nullptr;
     int status_ = 0;
     std::vector<std::string> pendingCaptures_;

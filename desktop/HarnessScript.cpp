@@ -19,7 +19,7 @@
 #ifdef PELKO_HAVE_JNI
 #include "jni/Exports.h"
 #endif
-#include "lumo/Util.h"
+#include "lumo/util/Util.h"
 
 namespace pelko {
 namespace fs = std::filesystem;
@@ -52,6 +52,7 @@ void Run::frame() {
         return;
     }
     if (ads_) ads_->update();
+    if (toast_) toast_->update();
     push_.update();
     notifications_->poll(engine::Clock::now().seconds);
 }
