@@ -1,6 +1,7 @@
 #include "engine/host/jni/ActivityDriver.h"
 
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/null/NullAudio.h"
 #include "engine/backend/null/NullGraphics.h"
@@ -35,6 +36,7 @@ bool ActivityDriver::start(JNIEnv* env, jclass anchor, const std::string& assets
     }
     if (host_) host_->useClassLoaderOf(env, anchor);
 
+    installAssetHooks();
     graphics_ = std::make_unique<NullGraphicsBackend>();
     audio_ = std::make_unique<NullAudioBackend>();
     Director* director = Director::getInstance();
