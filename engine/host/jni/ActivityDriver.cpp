@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProgramName.h"
 #include "engine/host/jni/JniHost.h"
 #include "engine/store/SettingsStore.h"
 
@@ -46,7 +47,7 @@ bool ActivityDriver::start(JNIEnv* env, jclass anchor, const std::string& assets
     files->setResourceRoot(assets);
     if (!writable.empty()) files->setWritablePath(writable);
     // The shell's view exists before the game starts, sized to the screen.
-    GLView* view = GLView::create("pelko");
+    GLView* view = GLView::create(programName());
     view->setFrameSize(static_cast<float>(widthPx), static_cast<float>(heightPx));
     director->setOpenGLView(view);
 
