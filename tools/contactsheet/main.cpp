@@ -12,6 +12,7 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/Image.h"
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/backend/sdl/SdlGraphicsBackend.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -140,6 +141,8 @@ int main(int argc, char** argv) {
     auto backend = engine::SdlGraphicsBackend::createOffscreen();
     if (!backend) return 1;
     engine::Director* d = engine::Director::getInstance();
+    // An engine put together by hand, without a shell: the asset hooks too.
+    engine::installAssetHooks();
     d->setBackend(backend.get());
     engine::FileUtils::getInstance()->setResourceRoot(pack);
 

@@ -1,12 +1,14 @@
 #include "engine/host/jni/ActivityDriver.h"
 
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/null/NullAudio.h"
 #include "engine/backend/null/NullGraphics.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProgramName.h"
 #include "engine/host/jni/JniHost.h"
 #include "engine/store/SettingsStore.h"
 
@@ -35,6 +37,7 @@ bool ActivityDriver::start(JNIEnv* env, jclass anchor, const std::string& assets
     }
     if (host_) host_->useClassLoaderOf(env, anchor);
 
+    installAssetHooks();
     graphics_ = std::make_unique<NullGraphicsBackend>();
     audio_ = std::make_unique<NullAudioBackend>();
     Director* director = Director::getInstance();
@@ -44,7 +47,7 @@ bool ActivityDriver::start(JNIEnv* env, jclass anchor, const std::string& assets
     files->setResourceRoot(assets);
     if (!writable.empty()) files->setWritablePath(writable);
     // The shell's view exists before the game starts, sized to the screen.
-    GLView* view = GLView::create("pelko");
+    GLView* view = GLView::create(programName());
     view->setFrameSize(static_cast<float>(widthPx), static_cast<float>(heightPx));
     director->setOpenGLView(view);
 
