@@ -116,6 +116,8 @@ bool tilePages(const std::vector<std::string>& files, int columns, const std::st
 }  // namespace
 
 int main(int argc, char** argv) {
+    // An engine put together by hand, without a shell: the asset hooks too.
+    engine::installAssetHooks();
     if (argc >= 5 && std::string(argv[1]) == "--tile") {
         int columns = std::atoi(argv[2]);
         if (columns < 1 || columns > 16) {
@@ -141,8 +143,6 @@ int main(int argc, char** argv) {
     auto backend = engine::SdlGraphicsBackend::createOffscreen();
     if (!backend) return 1;
     engine::Director* d = engine::Director::getInstance();
-    // An engine put together by hand, without a shell: the asset hooks too.
-    engine::installAssetHooks();
     d->setBackend(backend.get());
     engine::FileUtils::getInstance()->setResourceRoot(pack);
 
