@@ -74,9 +74,8 @@ std::string csvText(const std::vector<SimRun>& runs) {
 bool writeReport(const SimOptions& o, const std::vector<SimRun>& runs, std::string& error) {
     const fs::path dir(o.out);
     std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) {
-        error = "cannot make " + dir.string() + ": " + ec.message();
+    if (!fs::is_directory(dir, ec)) {
+        error = "no folder " + dir.string();
         return false;
     }
     if (runs.empty() || runs[0].rows.empty()) {

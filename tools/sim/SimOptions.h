@@ -26,6 +26,10 @@ struct SimOptions {
     int candyEvery = 0;
     // The offer button is tapped when it shows and the video watched.
     bool watchVideo = true;
+    // A tables file whose cells replace the shipped ones for the run; empty for none.
+    std::string tables;
+    // Processes the runs are spread over.
+    int jobs = 1;
 };
 
 enum class ParseResult { Run, Help, Bad };
