@@ -82,6 +82,7 @@ bool writeReport(const SimOptions& o, const std::vector<SimRun>& runs, std::stri
         error = "the run produced no rows";
         return false;
     }
+    if (o.csvOnly) return writeFile(dir / "report.csv", csvText(runs), error);
 
     // Per day across runs: median, least and most of money, level and types met.
     std::ostringstream spread;

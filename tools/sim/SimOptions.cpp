@@ -25,7 +25,9 @@ std::string simUsage() {
            "  --runs K        K runs with seeds S, S+1, ... (default 1)\n"
            "  --jobs J        spread the runs over J processes (default 1); the report is the same\n"
            "  --tables FILE   replace cells of the balance tables for this run from a JSON or CSV\n"
-           "                  file (see the README); a bad cell is refused\n"
+           "                  file (see the README); a bad cell is refused; repeatable, in order\n"
+           "  --csv-only      write report.csv only (no plots, no HTML)\n"
+           "  --check         check the options and tables files, run nothing\n"
            "  --visits V      visits a day, evenly spaced 08:00-22:00 (default 6)\n"
            "  --minutes M     minutes per visit (default 5)\n"
            "  --food NAME     food bought when none is served: water, potato, drink, dvd, book\n"
@@ -47,6 +49,10 @@ ParseResult parseSimOptions(const std::vector<std::string>& args, SimOptions& o,
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") return ParseResult::Help;
+        if (a == "--csv-only" || a == "--check") {
+            (a == "--csv-only" ? o.csvOnly : o.checkOnly) = true;
+            continue;
+        }
         if (a == "--no-weapons" || a == "--no-upgrades" || a == "--no-video") {
             (a == "--no-weapons"    ? o.buyWeapons
              : a == "--no-upgrades" ? o.upgradeWeapons
@@ -70,7 +76,7 @@ ParseResult parseSimOptions(const std::vector<std::string>& args, SimOptions& o,
             continue;
         }
         if (a == "--tables") {
-            o.tables = v;
+            o.tables.push_back(v);
             if (v.empty()) {
                 error = "--tables needs a file";
                 return ParseResult::Bad;

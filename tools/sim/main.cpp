@@ -56,14 +56,14 @@ int main(int argc, char** argv) {
         case ParseResult::Run:
             break;
     }
-    if (!options.tables.empty()) {
-        BalanceTables tables = ShippedBalanceTables();
-        if (!applyTablesFile(options.tables, tables, error)) {
+    BalanceTables tables = ShippedBalanceTables();
+    for (const std::string& file : options.tables)
+        if (!applyTablesFile(file, tables, error)) {
             std::fprintf(stderr, "pelko-sim: %s\n", error.c_str());
             return 2;
         }
-        SetBalanceTables(tables);
-    }
+    if (options.checkOnly) return 0;
+    SetBalanceTables(tables);
     if (!makeOut(options.out, error)) return refuse(error);
     std::vector<SimRun> runs;
     if (!runBatch(options, runs, error)) {
