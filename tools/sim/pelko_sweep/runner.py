@@ -1,6 +1,8 @@
 """Runs a grid's missing tasks on a Dask cluster (or in this process) and gathers the cells."""
+import glob
 import json
 import os
+import shutil
 import subprocess
 import sys
 
@@ -115,6 +117,10 @@ def run(grid, out, sim, serial=False, scheduler=None, workers=None):
                     else _dask(grid, out, sim, tasks, scheduler, workers))
     else:
         failures = []
+    # What runs on workers that died left behind; the runs themselves were done again.
+    for cell, _ in cells:
+        for left in glob.glob(os.path.join(out, "cells", cell, ".run-*")):
+            shutil.rmtree(left, ignore_errors=True)
     for cell, seed, why in failures:
         print(f"pelko-sweep: cell {cell} seed {seed} failed twice: {why}", file=sys.stderr)
     complete = []
