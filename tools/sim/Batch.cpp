@@ -24,7 +24,7 @@ std::string encodeRun(const SimRun& run) {
     }
     for (const SimEvent& e : run.events) s << "E " << e.foreground << ' ' << e.clock << '\n';
     for (const SimPurchase& p : run.purchases)
-        s << "P " << p.clock << ' ' << p.price << ' ' << p.what << '\n';
+        s << "P " << p.clock << ' ' << p.price << ' ' << p.moneyAfter << ' ' << p.what << '\n';
     s << "END\n";
     return s.str();
 }
@@ -50,7 +50,7 @@ bool decodeRuns(const std::string& text, std::vector<SimRun>& runs) {
             run.events.push_back(e);
         } else if (tag == "P") {
             SimPurchase p;
-            l >> p.clock >> p.price;
+            l >> p.clock >> p.price >> p.moneyAfter;
             std::getline(l >> std::ws, p.what);
             run.purchases.push_back(p);
         } else if (tag == "END") {

@@ -78,14 +78,19 @@ SimRun Simulator::run(int runIndex, uint32_t seed, const std::function<void()>& 
         if (lastMoney >= 0) (money > lastMoney ? earned : spent) += std::abs(money - lastMoney);
         if (lastMoney >= 0 && money < lastMoney) {
             std::string what;
+            int price = lastMoney - money;
             for (int w = 0; w < GameManager::WEAPON_COUNT; ++w) {
                 const int lv = gm()->GetWeaponLv(static_cast<GameManager::WEAPON_TYPE>(w));
-                if (lv != weaponLv[w]) what = "weapon " + std::to_string(w) + " to " + std::to_string(lv);
+                if (lv != weaponLv[w]) {
+                    what = "weapon " + std::to_string(w) + " to " + std::to_string(lv);
+                    // The step's price, not the money's change, which may hold souls of the frame.
+                    price = weaponCost[w][std::clamp(weaponLv[w], 0, WEAPON_LEVEL_COUNT - 2)];
+                }
             }
             if (what.empty() && gm()->GetCreateStartTime() != foodStart)
                 what = std::string("food ") +
                        kFoodNames[std::clamp(static_cast<int>(gm()->GetNowSelectFood()), 0, 4)];
-            out.purchases.push_back({now(), lastMoney - money, what.empty() ? "other" : what});
+            out.purchases.push_back({now(), price, money, what.empty() ? "other" : what});
         }
         lastMoney = money;
         for (int w = 0; w < GameManager::WEAPON_COUNT; ++w)

@@ -42,6 +42,7 @@ struct SimEvent {
 struct SimPurchase {
     int64_t clock = 0;  // seconds since midnight of day 1
     int price = 0;
+    int moneyAfter = 0;
     std::string what;
 };
 
