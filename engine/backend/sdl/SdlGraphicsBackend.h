@@ -13,6 +13,8 @@ union SDL_Event;
 
 namespace engine {
 
+class GLView;
+
 // SDL2 window (or window-less surface), renderer, input and pictures. Draws the design area
 // show-all letterboxed into the window; screenshots render the design area into a target of its
 // own size. Textures belong to this backend: release the texture cache before destroying it.
@@ -84,6 +86,9 @@ public:
     void setFullscreen(bool on);
     bool isFullscreen() const;
     bool isHelpShown() const { return helpShown_; }
+    // A message drawn over the picture until replaced ("" for none); not in captures.
+    void setToast(std::string text) { toast_ = std::move(text); }
+    const std::string& toast() const { return toast_; }
     // The window's place and size out of full screen, to come back to next time. False off-screen.
     bool windowedGeometry(int& x, int& y, int& width, int& height) const;
     // SDL's name of the renderer in use ("opengl", "software", ...).
@@ -136,7 +141,11 @@ private:
     void enterBackground();
     void enterForeground();
     void handleEvent(const SDL_Event& event);
+    void handleWindowEvent(const SDL_Event& event);
+    void handlePointer(const SDL_Event& event, GLView& view);
     void handleKey(const SDL_Event& event);
+    // Closing the window ends the app (once).
+    void quit();
     void noteWindowedGeometry();
 
     std::unique_ptr<Impl> impl_;
@@ -150,6 +159,7 @@ private:
     bool shown_ = false;
     bool showPending_ = false;  // asked to show before the renderer was made
     bool helpShown_ = false;
+    std::string toast_;
     bool fullscreen_ = false;
     int restoreFrames_ = 0;  // frames left to put the window back where it was before full screen
     std::string title_;
