@@ -29,6 +29,8 @@ struct NeetParam {
     float kareLimit;
     float runAwayLimit;
     int rare;
+
+    bool operator==(const NeetParam&) const = default;
 };
 
 struct NeetCreateParam {
@@ -40,6 +42,8 @@ struct NeetCreateParam {
     int weight;
     // 0 common, 1 rare, 2 super rare, -1 never drawn.
     int rareType;
+
+    bool operator==(const NeetCreateParam&) const = default;
 };
 
 struct BalanceTables {
@@ -64,6 +68,8 @@ struct BalanceTables {
     int createTiming;
     // Seconds per arrival while the app was closed or in the background.
     float offlineArrivalSeconds;
+
+    bool operator==(const BalanceTables&) const = default;
 };
 
 // The tables the game ships with.

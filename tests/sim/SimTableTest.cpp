@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -127,7 +126,7 @@ TEST(SimTable, JsonAndCsvNameTheSameCellsInEveryShape) {
         BalanceTables t = ShippedBalanceTables();
         std::string error;
         ASSERT_TRUE(pelko::sim::applyTablesText(c.text, c.json, t, error)) << c.name << ": " << error;
-        EXPECT_EQ(std::memcmp(&t, &want, sizeof t), 0) << c.name;
+        EXPECT_TRUE(t == want) << c.name;
     }
 }
 
@@ -164,8 +163,7 @@ TEST(SimTable, ABadCellIsRefusedByNameAndNothingChanges) {
         std::string error;
         EXPECT_FALSE(pelko::sim::applyTablesText(c.text, c.json, t, error)) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
-        EXPECT_EQ(std::memcmp(&t, &ShippedBalanceTables(), sizeof t), 0)
-            << "changed by a refused file: " << c.text;
+        EXPECT_TRUE(t == ShippedBalanceTables()) << "changed by a refused file: " << c.text;
     }
 
     // The program: exit 2, one line on standard error naming the file and the cell, no report.

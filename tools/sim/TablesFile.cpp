@@ -85,8 +85,12 @@ public:
         }
         if (v.is_object()) {
             if (exact != cells_.end()) return fail(error, name, "is one value, not a table");
-            for (const auto& [k, child] : v.items())
-                if (!set(name.empty() ? k : name + "." + k, child, error)) return false;
+            for (const auto& [k, child] : v.items()) {
+                std::string path = name;
+                if (!path.empty()) path += '.';
+                path += k;
+                if (!set(path, child, error)) return false;
+            }
             return true;
         }
         if (v.is_array()) {
