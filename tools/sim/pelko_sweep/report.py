@@ -107,11 +107,19 @@ def write(grid, out, complete, cell_count):
             g = [f"set terminal pngcairo size 1400,700 noenhanced", f"set output '{os.path.join(out, png)}'",
                  "set datafile missing '?'", "set grid", "set multiplot layout 2,4 title "
                  f"'{name}: median and 10-90 % band over the runs (a gap: not reached by that quantile)'",
-                 f"set xrange [-0.5:{len(values) - 0.5}]", "set xlabel '" + name + "'", "set key off"]
+                 f"set xrange [-0.5:{len(values) - 0.5}]", "set xlabel '" + name + "'", "set key off",
+                 "set xtics (" + ", ".join(f"'{lab}' {i}" for i, lab, _, _ in rows) + ")"]
             for c, (k, title, _) in enumerate(OUTCOMES):
                 col = 3 + 3 * c
                 g.append(f"set title '{title}'")
-                g.append(f"plot '{dat}' using 1:{col + 1}:{col}:{col + 2}:xtic(2) with yerrorlines lw 2 pt 7")
+                finite = [x for _, _, s, _ in rows if s[k] for x in s[k][:3] if x != NOT_REACHED]
+                if finite:
+                    g.append(f"set yrange [*:*]\nplot '{dat}' using 1:{col + 1}:{col}:{col + 2} with yerrorlines lw 2 pt 7")
+                else:
+                    # gnuplot refuses a plot with no point: an empty panel that says why.
+                    what = "not reached in any run" if k not in ("money7", "money30") else "beyond the runs' days"
+                    g.append(f"set label 1 '{what}' at graph 0.5, graph 0.5 center\nset yrange [0:1]\n"
+                             "plot 0 with lines lc rgb '#ffffff'\nunset label 1")
             g.append("unset multiplot")
             gp = os.path.join(out, f"param-{safe}.gp")
             write_atomically(gp, "\n".join(g) + "\n")
