@@ -173,6 +173,48 @@ esac""")
             self.assertEqual(glob.glob(os.path.join(out, "cells", "*", "seed-*")), [], text)
 
 
+class Report(unittest.TestCase):
+    def test_outcomes_of_a_run_and_their_quantiles(self):
+        sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "sim"))
+        from pelko_sweep import report
+
+        def day(d, level, types, diary, money):
+            return {"visit": "0", "day": str(d), "level": str(level), "types_met": str(types), "diary": str(diary),
+                    "money": str(money)}
+        rows = [day(1, 10, 5, 1, 100), {"visit": "1", "day": "2", "level": "99", "types_met": "40", "diary": "16",
+                                        "money": "0"},
+                day(2, 30, 12, 3, 200), day(7, 60, 40, 8, 700), day(8, 99, 40, 16, 800)]
+        got = report.run_outcomes(rows, 8)
+        self.assertEqual(got, {"level25": 2, "level50": 7, "level99": 8, "types40": 7, "ending": 8, "money7": 700,
+                               "money30": None}, "a visit's row is not an end of day; day 30 is beyond the run")
+        got = report.run_outcomes(rows[:3], 2)
+        self.assertEqual((got["level99"], got["money7"]), (report.NOT_REACHED, None))
+        inf = report.NOT_REACHED
+        self.assertEqual(report.summary([3, 1, inf, 2, None]), (1, 2, inf, 3, 4))
+        self.assertEqual(report.summary([5] * 9 + [inf]), (5, 5, 5, 9, 10))
+        self.assertIsNone(report.summary([None, None]))
+
+    def test_the_report_of_a_finished_sweep_names_every_parameter_and_cell(self):
+        work = tempfile.mkdtemp(prefix="pelko-sweep-report-")
+        try:
+            with open(os.path.join(work, "grid.yaml"), "w", encoding="utf-8") as f:
+                f.write(GRID.replace("seeds: 2", "seeds: 1").replace("[10, 15]", "[10]"))
+            out = os.path.join(work, "out")
+            r = subprocess.run([sys.executable, SWEEP, os.path.join(work, "grid.yaml"), "--out", out, "--serial",
+                                "--sim", SIM], capture_output=True, text=True, timeout=120, check=False)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            page = read(os.path.join(out, "report.html"))
+            for text in ("<h2>foodUnitPrice.1</h2>", "<h2>createTiming</h2>", "cells/c000.csv", "cells/c001.csv",
+                         "not reached", "[0/1 reached]"):
+                self.assertIn(text, page)
+            self.assertNotIn("cells/c002.csv", page)
+            if shutil.which("gnuplot"):
+                for p in ("param-foodUnitPrice_1.png", "param-createTiming.png"):
+                    self.assertGreater(os.path.getsize(os.path.join(out, p)), 1000, p)
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+
+
 if __name__ == "__main__":
     SIM = os.path.abspath(sys.argv.pop(1))
     unittest.main()
