@@ -137,6 +137,9 @@ constexpr BalanceTables kShipped = {
     10,
     // offlineArrivalSeconds
     10.0f,
+    // soulValue, witheredSoulValue
+    5,
+    1,
 };
 
 // Constant-initialised, so the game's first reads (even from other files' static set-up) see it.

@@ -68,6 +68,9 @@ struct BalanceTables {
     int createTiming;
     // Seconds per arrival while the app was closed or in the background.
     float offlineArrivalSeconds;
+    // Money a soul pays on reaching the counter; a withered NEET's souls pay less.
+    int soulValue;
+    int witheredSoulValue;
 
     bool operator==(const BalanceTables&) const = default;
 };

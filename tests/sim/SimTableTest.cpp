@@ -151,6 +151,7 @@ TEST(SimTable, ABadCellIsRefusedByNameAndNothingChanges) {
         {R"({"levelUpExp.10": 2.5})", true, "levelUpExp.10 wants a whole number, not 2.5"},
         {R"({"createTiming": "10"})", true, "createTiming wants a number"},
         {R"({"createTiming": 0})", true, "createTiming must be between 1 and 3600, not 0"},
+        {R"({"soulValue": -1})", true, "soulValue must be between 0 and 9999, not -1"},
         {R"({"neetCreateParam.1.food.2": 3})", true, "neetCreateParam.1.food.2 wants true or false"},
         {R"([1, 2])", true, "the tables file must be an object of cells"},
         {R"({"createTiming": )", true, "not valid JSON"},

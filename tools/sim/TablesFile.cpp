@@ -74,6 +74,8 @@ public:
             add("levelUpExp." + std::to_string(l), t.levelUpExp[l], 1, 9999);
         add("createTiming", t.createTiming, 1, 3600);
         add("offlineArrivalSeconds", t.offlineArrivalSeconds, 1, 3600);
+        add("soulValue", t.soulValue, 0, 9999);
+        add("witheredSoulValue", t.witheredSoulValue, 0, 9999);
     }
 
     bool set(const std::string& name, const json& v, std::string& error) const {
