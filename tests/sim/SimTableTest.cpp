@@ -21,8 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kSim = PELKO_BINARY_DIR "/tools/sim/pelko-sim";
-const std::string kDearUpgrades = PELKO_SOURCE_DIR "/tools/sim/examples/dear-upgrades.json";
+const std::string kSim = std::string(PELKO_BINARY_DIR) + "/tools/sim/pelko-sim";
+const std::string kDearUpgrades = std::string(PELKO_SOURCE_DIR) + "/tools/sim/examples/dear-upgrades.json";
 
 std::vector<std::string> split(const std::string& line) {
     std::vector<std::string> out;

@@ -220,7 +220,8 @@ TEST(SimPlayer, LeavesTheTutorialOpenedFromTheOptionsAndClosesThem) {
 }
 
 int runSim(const std::string& args) {
-    const std::string cmd = PELKO_BINARY_DIR "/tools/sim/pelko-sim " + args + " >/dev/null 2>&1";
+    const std::string cmd =
+        std::string(PELKO_BINARY_DIR) + "/tools/sim/pelko-sim " + args + " >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -267,8 +268,8 @@ TEST(SimCommandLine, ARefusalIsOneLineAndOutMakesOnlyItsLastFolder) {
         {"--days 1 --out " + file, "pelko-sim: --out " + file + " is not a folder"},
     };
     for (const Case& c : cases) {
-        const std::string cmd =
-            PELKO_BINARY_DIR "/tools/sim/pelko-sim " + c.args + " >/dev/null 2>" + folder.file("err");
+        const std::string cmd = std::string(PELKO_BINARY_DIR) + "/tools/sim/pelko-sim " + c.args +
+                                " >/dev/null 2>" + folder.file("err");
         const int status = std::system(cmd.c_str());
         EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << c.args;
         std::stringstream err;
