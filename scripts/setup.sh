@@ -29,8 +29,8 @@ test_packages=(
   python3 openssl
   # The desktop notification test: a session bus of its own and a notification server on it.
   dbus-daemon python3-dbus python3-gi
-  # The balance simulator's plots.
-  gnuplot-nox
+  # The balance simulator's plots; its sweeps' tasks on a Dask cluster and their grid files.
+  gnuplot-nox python3-distributed python3-yaml
   # Real windows in tests: the X server, keys typed into it, the screen read back.
   xvfb xauth xdotool x11-apps x11-utils netpbm
   # The clang configuration (sanitizers, libFuzzer).

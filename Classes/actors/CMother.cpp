@@ -237,7 +237,9 @@ void CMother::UpdateOwned(float dt) {
 
 void CMother::LevelUp() {
     GameManager* gm = GameManager::GetInstance();
-    if (gm->GetExp() < 5 * gm->GetSocialReturnLevel() || gm->GetSocialReturnLevel() >= kMaxLevel) return;
+    if (gm->GetSocialReturnLevel() >= kMaxLevel ||
+        gm->GetExp() < BalanceTablesInForce().levelUpExp[gm->GetSocialReturnLevel()])
+        return;
     gm->ResetExp();
     gm->AddSocialReturnLevel();
     Play(kLevelUpSound);

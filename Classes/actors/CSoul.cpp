@@ -4,6 +4,7 @@
 #include <string>
 
 #include "actors/ActorMath.h"
+#include "actors/BalanceTables.h"
 #include "actors/CEffect.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Sprite.h"
@@ -14,8 +15,6 @@ const std::string kSoulPicture = "UI_common_icon_spirit.png";
 constexpr const char* kPickUpSound = "SYS_006.mp3";
 constexpr float kSoulZ = 50.0f;
 constexpr float kArrivalDistance = 20.0f;
-constexpr int kSoulValue = 5;
-constexpr int kWitheredSoulValue = 1;
 }  // namespace
 
 CSoul::CSoul(engine::Vec2 where, bool isKare) : isSoulKare(isKare) {
@@ -28,7 +27,7 @@ CSoul::CSoul(engine::Vec2 where, bool isKare) : isSoulKare(isKare) {
     gm->AddToMainScene(soulSprite);
     isWaveCos = gm->GetRandom(0, 100) < 50;
     isTurnRight = gm->GetRandom(0, 100) < 50;
-    gm->AddWaitSoul(isSoulKare ? kWitheredSoulValue : kSoulValue);
+    gm->AddWaitSoul(isSoulKare ? BalanceTablesInForce().witheredSoulValue : BalanceTablesInForce().soulValue);
 }
 
 CSoul::~CSoul() {
@@ -63,7 +62,8 @@ void CSoul::Update(float dt) {
         soulSprite = nullptr;
         isGet = true;
         engine::AudioEngine::getInstance()->playEffect(kPickUpSound);
-        const int value = isSoulKare ? kWitheredSoulValue : kSoulValue;
+        const int value =
+            isSoulKare ? BalanceTablesInForce().witheredSoulValue : BalanceTablesInForce().soulValue;
         gm->AddMoney(value);
         gm->AddWaitSoul(-value);
     }

@@ -2,58 +2,12 @@
 
 #include <string>
 
+#include "actors/BalanceTables.h"
 #include "engine/core/Types.h"
 #include "engine/store/SettingsStore.h"
 
-// Per-type and per-weapon constants of the actors, built into the program. A NEET type is an
+// The actors' field limits and asset names; their balance numbers are in BalanceTables.h. A NEET type is an
 // index 0..39 here; asset names and stored keys use index + 1.
-
-enum MOVE_TYPE { MOVE_TYPE_A = 0, MOVE_TYPE_B, MOVE_TYPE_C, MOVE_TYPE_D, MOVE_TYPE_E };
-enum WAIT_MOVE_TYPE {
-    WAIT_MOVE_JUMP = 0,
-    WAIT_MOVE_WALK_SLOW,
-    WAIT_MOVE_WALK,
-    WAIT_MOVE_SHAKE,
-    WAIT_MOVE_SWING
-};
-
-inline constexpr int NEET_TYPE_COUNT = 40;
-inline constexpr int FOOD_KIND_COUNT = 5;
-inline constexpr int WEAPON_KIND_COUNT = 5;
-inline constexpr int WEAPON_LEVEL_COUNT = 6;
-
-struct NeetParam {
-    int life;
-    float speed;
-    int exp;
-    int price;
-    MOVE_TYPE moveType;
-    WAIT_MOVE_TYPE waitMoveType;
-    float kareLimit;
-    float runAwayLimit;
-    int rare;
-};
-
-struct NeetCreateParam {
-    int level;
-    bool food[FOOD_KIND_COUNT];
-    // A type index (number - 1).
-    int needType;
-    int needDefeat;
-    int weight;
-    // 0 common, 1 rare, 2 super rare, -1 never drawn.
-    int rareType;
-};
-
-extern const NeetParam neetParam[NEET_TYPE_COUNT];
-extern const NeetCreateParam neetCreateParam[NEET_TYPE_COUNT];
-
-// By weapon, then level 0..5 (0 = not owned).
-extern const int weaponDamage[WEAPON_KIND_COUNT][WEAPON_LEVEL_COUNT];
-extern const float motherSpeed[WEAPON_LEVEL_COUNT];
-extern const float candyInterval[WEAPON_LEVEL_COUNT];
-extern const float taraiInterval[WEAPON_LEVEL_COUNT];
-extern const float taraiGravity[WEAPON_LEVEL_COUNT];
 
 // Where NEETs appear and wander: x in [50, 590), y in [300, 816).
 inline constexpr engine::Vec2 fieldMin{50.0f, 300.0f};

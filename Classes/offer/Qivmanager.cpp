@@ -3,6 +3,7 @@
 #include <atomic>
 #include <string>
 
+#include "actors/BalanceTables.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -109,7 +110,7 @@ void Qivmanager::SetNeetCreateTiming() {
     ++rewardSpawnCount;
     if (before == 19) {
         rewardSpawnCount = 0;
-        GameManager::GetInstance()->SetCreateTiming(10);
+        GameManager::GetInstance()->SetCreateTiming(BalanceTablesInForce().createTiming);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "state/CNeetManager.h"
 
+#include <cstdint>
+
 #include "actors/CNeetBase.h"
 #include "actors/NeetTables.h"
 #include "engine/store/SettingsStore.h"
@@ -84,7 +86,7 @@ void CNeetManager::Update(float dt) {
     GameManager* gm = GameManager::GetInstance();
     if (gm->GetCanCreateNeet()) {
         const int64_t elapsed = gm->GetCreateElapsedTime();
-        if (elapsed > gm->GetCreateTiming() * gm->GetCreateNeetCount()) {
+        if (elapsed > static_cast<int64_t>(gm->GetCreateTiming()) * gm->GetCreateNeetCount()) {
             CreateNeet();
             if (gm->GetCreateTiming() != 0) {
                 gm->AddCreateNeetCount();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "actors/BalanceTables.h"
 #include "app/CGameMain.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Clock.h"
@@ -48,6 +49,10 @@ bool GameManager::isThereAlphaEffect(CEffect* effect) const {
 
 void GameManager::DeleteAlphaEffect(CEffect* effect) {
     std::replace(alphaEffects, alphaEffects + EFFECT_SLOTS, effect, static_cast<CEffect*>(nullptr));
+}
+
+void GameManager::ResetExp() {
+    exp -= BalanceTablesInForce().levelUpExp[socialReturnLevel];
 }
 
 void GameManager::AddMoney(int n) {

@@ -95,7 +95,7 @@ public:
     int GetExp() const { return exp; }
     void AddExp(int n) { exp += n; }
     // Pays the current level's cost; called on level-up before the level rises.
-    void ResetExp() { exp -= 5 * socialReturnLevel; }
+    void ResetExp();
     int GetSocialReturnLevel() const { return socialReturnLevel; }
     void AddSocialReturnLevel() { ++socialReturnLevel; }
     int GetWeaponLv(WEAPON_TYPE type) const { return weaponLv[type]; }

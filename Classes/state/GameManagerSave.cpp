@@ -26,10 +26,8 @@ constexpr int kDiaryEntries = 16;
 constexpr int kFoodQuantityMax = 5;
 // The longest arrival window a food opens (8 hours).
 constexpr int kLongestWindow = 28800;
-// The live spawner compares the window's age with createTiming (10 s) × createNeetCount.
+// The live spawner compares the window's age with createTiming × createNeetCount (in 64 bits).
 constexpr int kMaxCreateNeetCount = INT_MAX / 10;
-// Offline arrivals come one per 10 s, whatever createTiming says.
-constexpr float kOfflineArrivalSeconds = 10.0f;
 // The number of NEET records the last save wrote. "neetNum" is the actors' running count: it
 // moves with every arrival and removal after the save, so after a kill it no longer says how
 // many records that save holds.
@@ -82,7 +80,8 @@ int64_t LoadClock(const engine::SettingsStore* store, const char* key) {
 
 // Whole seconds at one arrival per 10 s, truncated toward zero; negative gives none.
 int OfflineArrivals(int64_t seconds) {
-    return static_cast<int>(static_cast<float>(ClampToInt(seconds)) / kOfflineArrivalSeconds);
+    return static_cast<int>(static_cast<float>(ClampToInt(seconds)) /
+                            BalanceTablesInForce().offlineArrivalSeconds);
 }
 
 bool RegistryFull(const GameManager& gm) {
@@ -162,7 +161,7 @@ void GameManager::DataLoad() {
     waitSoul = 0;
     helpPtr = nullptr;
     isEndingSprite = false;
-    createTiming = 10;
+    createTiming = BalanceTablesInForce().createTiming;
     // No actor exists yet when the main scene is built: nothing to destroy.
     std::fill(std::begin(neets), std::end(neets), nullptr);
     std::fill(std::begin(souls), std::end(souls), nullptr);

@@ -1,5 +1,6 @@
 #include "ui/CFoodNumWindow.h"
 
+#include "actors/BalanceTables.h"
 #include "actors/CMother.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Sprite.h"
@@ -16,7 +17,6 @@ constexpr const char* timeNumTexture[10] = {
     "UI_common_wh00.png", "UI_common_wh08.png",
 };
 // Seconds the food is served, by quantity − 1.
-constexpr int kDuration[5] = {900, 1800, 3600, 14400, 28800};
 constexpr const char* kMinutesImage = "UI_esa_tab_explanation07.png";
 constexpr const char* kHoursImage = "UI_esa_tab_explanation08.png";
 // The last quantity shown in minutes.
@@ -225,7 +225,7 @@ void CFoodNumWindow::Purchase() {
     gm->SetCanCreateNeet(true);
     gm->SetCreateStartTime();
     gm->ResetCreateNeetCount();
-    gm->SetCreateTimeMax(kDuration[q - 1]);
+    gm->SetCreateTimeMax(BalanceTablesInForce().foodDuration[q - 1]);
     isCanDelete = true;
     isSettle = true;
     gm->SetWhiteMoney(true);

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "actors/BalanceTables.h"
 #include "engine/core/Types.h"
 #include "ui/CWindowBase.h"
 
 class CFoodNumWindow;
 
-// Unit price of each food, by food type.
-inline constexpr int foodUnitPrice[5] = {0, 10, 20, 50, 200};
 inline constexpr const char* foodTexture[5] = {
     "UI_esa_list01.png", "UI_esa_list02.png", "UI_esa_list03.png", "UI_esa_list04.png", "UI_esa_list05.png",
 };

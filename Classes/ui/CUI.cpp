@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "actors/BalanceTables.h"
 #include "engine/core/Sprite.h"
 #include "state/GameManager.h"
 
@@ -12,7 +13,6 @@ constexpr int kLevelDigits = 2;
 constexpr int kExpDigits = 4;
 constexpr int kMaxLevel = 99;
 // Experience needed per level: level × 5.
-constexpr int kExpPerLevel = 5;
 
 constexpr float kRowY = 1009.0f;
 constexpr float kExpDigitScale = 0.9f;
@@ -91,8 +91,9 @@ void CUI::Update(float /*dt*/) {
     if (level >= kMaxLevel) {
         uiSprite[EXP_GAUGE]->setScale(0.0f);
     } else {
-        SetGauge(uiSprite[EXP_GAUGE], GetGraphProgress(static_cast<float>(gm->GetExp()),
-                                                       static_cast<float>(level * kExpPerLevel)));
+        SetGauge(uiSprite[EXP_GAUGE],
+                 GetGraphProgress(static_cast<float>(gm->GetExp()),
+                                  static_cast<float>(BalanceTablesInForce().levelUpExp[level])));
     }
 
     engine::Sprite* timeGauge = uiSprite[TIME_GAUGE];
@@ -128,7 +129,7 @@ void CUI::UpdateNowExp() {
 }
 
 void CUI::UpdateNeedExp() {
-    const int need = GameManager::GetInstance()->GetSocialReturnLevel() * kExpPerLevel;
+    const int need = BalanceTablesInForce().levelUpExp[GameManager::GetInstance()->GetSocialReturnLevel()];
     ShowNumber(&uiSprite[NEED_EXP_DIGIT], kExpDigits, need, NumTexture_wh);
 }
 

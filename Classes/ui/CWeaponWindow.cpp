@@ -53,14 +53,8 @@ void PlaySe(int index) {
 
 }  // namespace
 
-// Every weapon price is multiplied by this; only a test build of this file sets it, to see a
-// dearer table move the simulator's curves.
-#ifndef PELKO_WEAPON_PRICE_FACTOR
-#define PELKO_WEAPON_PRICE_FACTOR 1
-#endif
-
 int CWeaponWindow::GetCost(int weapon, int level) {
-    return level < MAX_LEVEL ? weaponCost[weapon][level] * PELKO_WEAPON_PRICE_FACTOR : 0;
+    return level < MAX_LEVEL ? weaponCost[weapon][level] : 0;
 }
 
 void CWeaponWindow::AddStars(engine::Sprite* const* marks, int count) {

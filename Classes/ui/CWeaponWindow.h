@@ -1,16 +1,11 @@
 #pragma once
 
+#include "actors/BalanceTables.h"
 #include "engine/core/Types.h"
 #include "ui/CWindowBase.h"
 
 class CWeaponEquipWindow;
 
-// cost[w][L]: at level 0 the price of buying weapon w, at 1–4 the price of the step to L + 1.
-// Weapon 4 is bought straight to level 5, so it has no steps.
-inline constexpr int weaponCost[5][5] = {
-    {0, 500, 2500, 5000, 10000},      {500, 500, 2500, 5000, 10000}, {1000, 1500, 3000, 6000, 15000},
-    {2000, 2500, 5000, 10000, 20000}, {25000, 0, 0, 0, 0},
-};
 inline constexpr const char* weaponUITexture[5] = {
     "UI_weapon_list01.png", "UI_weapon_list02.png", "UI_weapon_list03.png",
     "UI_weapon_list04.png", "UI_weapon_list05.png",

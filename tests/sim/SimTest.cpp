@@ -249,6 +249,39 @@ TEST(SimCommandLine, BadOptionsExitTwo) {
     EXPECT_FALSE(fs::exists(out)) << "a refused run wrote something";
 }
 
+// A refusal is its one line and a pointer to --help, not the whole usage; --out makes only the
+// last folder of its path, as mkdir without -p.
+TEST(SimCommandLine, ARefusalIsOneLineAndOutMakesOnlyItsLastFolder) {
+    const engine::TempFolder folder("pelko-sim-test-refusal");
+    ASSERT_TRUE(folder.ok());
+    const std::string deep = folder.file("missing/out");
+    const std::string file = folder.file("a-file");
+    std::ofstream(file) << "x";
+    struct Case {
+        std::string args, line;
+    };
+    const Case cases[] = {
+        {"--days 1 --frobnicate --out " + folder.file("o"), "pelko-sim: unknown option --frobnicate"},
+        {"--days 1", "pelko-sim: --days and --out are required"},
+        {"--days 1 --out " + deep,
+         "pelko-sim: --out " + deep + ": the folder " + folder.file("missing") + " does not exist"},
+        {"--days 1 --out " + file, "pelko-sim: --out " + file + " is not a folder"},
+    };
+    for (const Case& c : cases) {
+        const std::string cmd = std::string(PELKO_BINARY_DIR) + "/tools/sim/pelko-sim " + c.args +
+                                " >/dev/null 2>" + folder.file("err");
+        const int status = std::system(cmd.c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << c.args;
+        std::stringstream err;
+        err << std::ifstream(folder.file("err")).rdbuf();
+        EXPECT_EQ(err.str(), c.line + "\nsee pelko-sim --help\n") << c.args;
+    }
+    EXPECT_FALSE(fs::exists(folder.file("missing")));
+    const std::string out = folder.file("made");
+    EXPECT_EQ(runSim("--days 1 --visits 1 --minutes 1 --out " + out), 0) << "no --seed: seed 1";
+    EXPECT_TRUE(fs::exists(fs::path(out) / "report.html"));
+}
+
 TEST(SimCommandLine, ARunEndsWithAWholeReport) {
     const engine::TempFolder folder("pelko-sim-test");
     ASSERT_TRUE(folder.ok());

@@ -74,15 +74,15 @@ std::string csvText(const std::vector<SimRun>& runs) {
 bool writeReport(const SimOptions& o, const std::vector<SimRun>& runs, std::string& error) {
     const fs::path dir(o.out);
     std::error_code ec;
-    fs::create_directories(dir, ec);
-    if (ec) {
-        error = "cannot make " + dir.string() + ": " + ec.message();
+    if (!fs::is_directory(dir, ec)) {
+        error = "no folder " + dir.string();
         return false;
     }
     if (runs.empty() || runs[0].rows.empty()) {
         error = "the run produced no rows";
         return false;
     }
+    if (o.csvOnly) return writeFile(dir / "report.csv", csvText(runs), error);
 
     // Per day across runs: median, least and most of money, level and types met.
     std::ostringstream spread;
@@ -101,6 +101,41 @@ bool writeReport(const SimOptions& o, const std::vector<SimRun>& runs, std::stri
                    << *std::max_element(v->begin(), v->end());
         spread << '\n';
     }
+    // New NEETs a day by food (median over runs), from the end-of-day rows' running counts.
+    std::ostringstream perDay;
+    perDay << "# day";
+    for (const char* f : kFoodNames) perDay << ' ' << f;
+    perDay << '\n';
+    for (int day = 1; day <= o.days; ++day) {
+        perDay << day;
+        for (int f = 0; f < 5; ++f) {
+            std::vector<double> a;
+            for (const SimRun& run : runs) {
+                int before = 0, at = -1;
+                for (const SimRow& r : run.rows)
+                    if (r.visit == 0 && r.day == day - 1)
+                        before = r.arrivals[f];
+                    else if (r.visit == 0 && r.day == day)
+                        at = r.arrivals[f];
+                if (at >= 0) a.push_back(at - before);
+            }
+            perDay << ' ' << (a.empty() ? 0.0 : median(a));
+        }
+        perDay << '\n';
+    }
+    // The first run's money at each visit's end, and what it bought.
+    std::ostringstream money1, bought, weapons;
+    money1 << "# days money (run 1, end of each visit)\n";
+    for (const SimRow& r : runs[0].rows)
+        if (r.visit > 0) money1 << static_cast<double>(r.clock) / 86400.0 << ' ' << r.money << '\n';
+    bought << "# days money_after price what (run 1's purchases of food)\n";
+    weapons << "# days money_after price what (run 1's weapon purchases)\n";
+    for (const SimPurchase& b : runs[0].purchases)
+        (b.what.rfind("weapon", 0) == 0 ? weapons : bought)
+            << static_cast<double>(b.clock) / 86400.0 << ' ' << b.moneyAfter << ' ' << b.price << " \""
+            << b.what << " (" << b.price << ")\"\n";
+    const bool anyWeapon = weapons.str().find('\n') + 1 < weapons.str().size();
+    const bool anyFood = bought.str().find('\n') + 1 < bought.str().size();
     // Arrivals by food at the end, across runs.
     std::ostringstream foods;
     foods << "# food name median min max\n";
@@ -115,6 +150,7 @@ bool writeReport(const SimOptions& o, const std::vector<SimRun>& runs, std::stri
     std::ostringstream diary;
     diary << "# entry days_med days_min days_max runs_reached\n";
     bool anyDiary = false;
+    std::ostringstream diaryLabels;
     for (int e = 1; e <= kDiaryEntries; ++e) {
         std::vector<double> d;
         for (const SimRun& run : runs)
@@ -123,6 +159,12 @@ bool writeReport(const SimOptions& o, const std::vector<SimRun>& runs, std::stri
                     d.push_back(static_cast<double>(r.clock) / 86400.0);
                     break;
                 }
+        if (d.size() < runs.size())
+            diaryLabels << "set label '"
+                        << (d.empty() ? std::string("not reached")
+                                      : "reached by " + std::to_string(d.size()) + "/" +
+                                            std::to_string(runs.size()))
+                        << "' at " << e << ", graph 0.03 rotate by 90 left front\n";
         if (d.empty()) continue;
         anyDiary = true;
         diary << e << ' ' << median(d) << ' ' << *std::min_element(d.begin(), d.end()) << ' '
@@ -134,20 +176,55 @@ bool writeReport(const SimOptions& o, const std::vector<SimRun>& runs, std::stri
     if (haveGnuplot()) {
         if (!writeFile(dir / "spread.dat", spread.str(), error) ||
             !writeFile(dir / "foods.dat", foods.str(), error) ||
-            !writeFile(dir / "diary.dat", diary.str(), error))
+            !writeFile(dir / "diary.dat", diary.str(), error) ||
+            !writeFile(dir / "perday.dat", perDay.str(), error) ||
+            !writeFile(dir / "money1.dat", money1.str(), error) ||
+            !writeFile(dir / "bought.dat", bought.str(), error) ||
+            !writeFile(dir / "weapons.dat", weapons.str(), error))
             return false;
         std::ostringstream g;
-        g << "set terminal pngcairo size 800,400 noenhanced\nset grid\nset xlabel 'day'\nset key left top\n";
+        g << "set terminal pngcairo size 1000,450 noenhanced\nset grid\nset xlabel 'day'\nset key left top\n";
         const char* names[] = {"money", "level", "types"};
         for (int k = 0; k < 3; ++k) {
             const int c = 2 + 3 * k;
             g << "set output '" << (dir / (std::string(names[k]) + ".png")).string() << "'\n"
-              << "set title '" << names[k] << " at the end of each day (median, range over runs)'\n"
-              << "plot '" << (dir / "spread.dat").string() << "' using 1:" << c + 1 << ":" << c + 2
+              << "set title '" << names[k] << " at the end of each day (median, range over runs)"
+              << (k == 0 ? "; run 1 at each visit with its purchases" : "") << "'\n";
+            if (k == 2)
+                g << "set yrange [0:42]\nset arrow 1 from graph 0, first 40 to graph 1, first 40 nohead dt 2 "
+                     "lc rgb 'red'\nset label 1 'all 40 types' at graph 0.99, first 40.8 right\nset key "
+                     "right center\n";
+            g << "plot '" << (dir / "spread.dat").string() << "' using 1:" << c + 1 << ":" << c + 2
               << " with filledcurves lc rgb '#bbccee' title 'range', '' using 1:" << c
-              << " with linespoints lw 2 title 'median'\n";
+              << " with linespoints lw 2 title 'median'";
+            if (k == 0) {
+                g << ", '" << (dir / "money1.dat").string()
+                  << "' using 1:2 with lines lc rgb '#888888' title 'run 1'";
+                if (anyFood)
+                    g << ", '" << (dir / "bought.dat").string()
+                      << "' using 1:2 with points pt 1 ps 0.6 lc rgb '#cc8800' title 'run 1 buys food'";
+                if (anyWeapon)
+                    g << ", '" << (dir / "weapons.dat").string()
+                      << "' using 1:2 with points pt 7 ps 1.2 lc rgb 'red' title 'run 1 buys a weapon step', "
+                         "'' "
+                         "using 1:2:4 with labels rotate by 60 left offset 0.5,0.5 font ',8' notitle";
+            }
+            g << "\n";
+            if (k == 2) g << "unset arrow 1\nunset label 1\nset yrange [*:*]\nset key left top\n";
             plots.push_back(std::string(names[k]) + ".png");
         }
+        g << "set output '" << (dir / "arrivals-day.png").string()
+          << "'\nset title 'new NEETs a day by the food served when they came (median over runs)'\n"
+          << "set xlabel 'day'\nset yrange [0:*]\nset style data histograms\nset style histogram rowstacked\n"
+          << "set style fill solid 0.8\nset boxwidth 0.8\nset key outside right top\nplot";
+        for (int f = 0; f < 5; ++f)
+            g << (f ? "," : "") << " '" << (dir / "perday.dat").string() << "' using " << f + 2
+              << (f > 0         ? ""
+                  : o.days > 20 ? ":xtic(int($1) % 5 == 0 ? stringcolumn(1) : '')"
+                                : ":xtic(1)")
+              << " title '" << kFoodNames[f] << "'";
+        g << "\nset style data points\nset yrange [*:*]\nset key left top\n";
+        plots.push_back("arrivals-day.png");
         g << "set output '" << (dir / "arrivals.png").string()
           << "'\nset title 'new NEETs by the food served when they came (median, range over runs)'\n"
           << "set xlabel 'food'\nset style fill solid\nset boxwidth 0.6\nset yrange [0:*]\n"
@@ -161,9 +238,12 @@ bool writeReport(const SimOptions& o, const std::vector<SimRun>& runs, std::stri
               << " is the ending (median, range over runs)'\n"
               << "set xlabel 'diary entry'\nset ylabel 'day'\nset xrange [0.5:" << kDiaryEntries + 0.5
               << "]\nset xtics 1\nset yrange [0:*]\nset boxwidth 0.6\nset style fill solid 0.4\n"
-              << "plot '" << (dir / "diary.dat").string() << "' using 1:2 with boxes title 'median', '' "
+              << diaryLabels.str() << "plot '" << (dir / "diary.dat").string()
+              << "' using 1:2 with boxes title 'median', '' "
               << "using 1:2:3:4 with yerrorbars lc rgb 'black' pt 0 title 'range'\n";
             plots.push_back("diary.png");
+        } else {
+            plotNote = "No run reached a diary entry: no diary plot.";
         }
         if (!writeFile(dir / "plots.gp", g.str(), error)) return false;
         const std::string cmd =

@@ -17,11 +17,17 @@ bool toInt(const std::string& s, long long& v) {
 }  // namespace
 
 std::string simUsage() {
-    return "usage: pelko-sim --days N --seed S --out DIR [options]\n"
+    return "usage: pelko-sim --days N --out DIR [--seed S] [options]\n"
            "  --days N        days of calendar time to play (1 or more)\n"
-           "  --seed S        the first run's seed (0 or more)\n"
-           "  --out DIR       where report.csv, the plots and report.html go\n"
+           "  --out DIR       where report.csv, the plots and report.html go; made if missing, but\n"
+           "                  its parent folder must exist\n"
+           "  --seed S        the first run's seed (0 or more; default 1)\n"
            "  --runs K        K runs with seeds S, S+1, ... (default 1)\n"
+           "  --jobs J        spread the runs over J processes (default 1); the report is the same\n"
+           "  --tables FILE   replace cells of the balance tables for this run from a JSON or CSV\n"
+           "                  file (see the README); a bad cell is refused; repeatable, in order\n"
+           "  --csv-only      write report.csv only (no plots, no HTML)\n"
+           "  --check         check the options and tables files, run nothing\n"
            "  --visits V      visits a day, evenly spaced 08:00-22:00 (default 6)\n"
            "  --minutes M     minutes per visit (default 5)\n"
            "  --food NAME     food bought when none is served: water, potato, drink, dvd, book\n"
@@ -43,6 +49,10 @@ ParseResult parseSimOptions(const std::vector<std::string>& args, SimOptions& o,
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") return ParseResult::Help;
+        if (a == "--csv-only" || a == "--check") {
+            (a == "--csv-only" ? o.csvOnly : o.checkOnly) = true;
+            continue;
+        }
         if (a == "--no-weapons" || a == "--no-upgrades" || a == "--no-video") {
             (a == "--no-weapons"    ? o.buyWeapons
              : a == "--no-upgrades" ? o.upgradeWeapons
@@ -50,7 +60,8 @@ ParseResult parseSimOptions(const std::vector<std::string>& args, SimOptions& o,
             continue;
         }
         if (a != "--days" && a != "--seed" && a != "--out" && a != "--runs" && a != "--visits" &&
-            a != "--minutes" && a != "--food" && a != "--tap-every" && a != "--candy-every") {
+            a != "--minutes" && a != "--food" && a != "--tap-every" && a != "--candy-every" &&
+            a != "--jobs" && a != "--tables") {
             error = "unknown option " + a;
             return ParseResult::Bad;
         }
@@ -62,6 +73,14 @@ ParseResult parseSimOptions(const std::vector<std::string>& args, SimOptions& o,
         if (a == "--out") {
             o.out = v;
             haveOut = !v.empty();
+            continue;
+        }
+        if (a == "--tables") {
+            o.tables.push_back(v);
+            if (v.empty()) {
+                error = "--tables needs a file";
+                return ParseResult::Bad;
+            }
             continue;
         }
         if (a == "--food") {
@@ -88,6 +107,7 @@ ParseResult parseSimOptions(const std::vector<std::string>& args, SimOptions& o,
         const Range r = a == "--days"        ? Range{"--days", 1, 3650}
                         : a == "--seed"      ? Range{"--seed", 0, 4294967295LL}
                         : a == "--runs"      ? Range{"--runs", 1, 1000}
+                        : a == "--jobs"      ? Range{"--jobs", 1, 256}
                         : a == "--visits"    ? Range{"--visits", 1, 1440}
                         : a == "--minutes"   ? Range{"--minutes", 1, 600}
                         : a == "--tap-every" ? Range{"--tap-every", 0, 1000000}
@@ -100,6 +120,7 @@ ParseResult parseSimOptions(const std::vector<std::string>& args, SimOptions& o,
         if (a == "--days") o.days = static_cast<int>(n), haveDays = true;
         if (a == "--seed") o.seed = static_cast<uint32_t>(n);
         if (a == "--runs") o.runs = static_cast<int>(n);
+        if (a == "--jobs") o.jobs = static_cast<int>(n);
         if (a == "--visits") o.visitsPerDay = static_cast<int>(n);
         if (a == "--minutes") o.minutesPerVisit = static_cast<int>(n);
         if (a == "--tap-every") o.tapEvery = static_cast<int>(n);

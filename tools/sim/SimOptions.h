@@ -26,6 +26,14 @@ struct SimOptions {
     int candyEvery = 0;
     // The offer button is tapped when it shows and the video watched.
     bool watchVideo = true;
+    // Tables files whose cells replace the shipped ones for the run, applied in order.
+    std::vector<std::string> tables;
+    // Only report.csv is written (no plots, no HTML): a sweep's task.
+    bool csvOnly = false;
+    // The options and tables files are checked and nothing is run.
+    bool checkOnly = false;
+    // Processes the runs are spread over.
+    int jobs = 1;
 };
 
 enum class ParseResult { Run, Help, Bad };

@@ -70,11 +70,32 @@ SimRun Simulator::run(int runIndex, uint32_t seed, const std::function<void()>& 
     int lastMoney = -1;
     int64_t earned = 0, spent = 0;
     std::array<int, 5> arrivals{};
+    std::array<int, GameManager::WEAPON_COUNT> weaponLv{};
+    int64_t foodStart = -1;
     auto observe = [&] {
         if (gm()->GetMainScene() == nullptr) return;
         const int money = gm()->GetMoney();
         if (lastMoney >= 0) (money > lastMoney ? earned : spent) += std::abs(money - lastMoney);
+        if (lastMoney >= 0 && money < lastMoney) {
+            std::string what;
+            int price = lastMoney - money;
+            for (int w = 0; w < GameManager::WEAPON_COUNT; ++w) {
+                const int lv = gm()->GetWeaponLv(static_cast<GameManager::WEAPON_TYPE>(w));
+                if (lv != weaponLv[w]) {
+                    what = "weapon " + std::to_string(w) + " to " + std::to_string(lv);
+                    // The step's price, not the money's change, which may hold souls of the frame.
+                    price = weaponCost[w][std::clamp(weaponLv[w], 0, WEAPON_LEVEL_COUNT - 2)];
+                }
+            }
+            if (what.empty() && gm()->GetCreateStartTime() != foodStart)
+                what = std::string("food ") +
+                       kFoodNames[std::clamp(static_cast<int>(gm()->GetNowSelectFood()), 0, 4)];
+            out.purchases.push_back({now(), price, money, what.empty() ? "other" : what});
+        }
         lastMoney = money;
+        for (int w = 0; w < GameManager::WEAPON_COUNT; ++w)
+            weaponLv[w] = gm()->GetWeaponLv(static_cast<GameManager::WEAPON_TYPE>(w));
+        foodStart = gm()->GetCreateStartTime();
         std::set<const CNeetBase*> live;
         for (int i = 0; i < GameManager::NEET_SLOTS; ++i)
             if (const CNeetBase* n = gm()->GetNeetPtr(i)) {

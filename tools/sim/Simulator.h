@@ -38,9 +38,18 @@ struct SimEvent {
     int64_t clock = 0;  // seconds since midnight of day 1
 };
 
+// Money paid out, with what it bought: "food potato", "weapon 2 to 3".
+struct SimPurchase {
+    int64_t clock = 0;  // seconds since midnight of day 1
+    int price = 0;
+    int moneyAfter = 0;
+    std::string what;
+};
+
 struct SimRun {
     std::vector<SimRow> rows;
     std::vector<SimEvent> events;
+    std::vector<SimPurchase> purchases;
 };
 
 // Plays one seeded run of the player model on the real game, headless, frame by frame in
