@@ -293,6 +293,9 @@ private:
     // The desktop keys the window does not handle itself (M).
     void desktopKey(char key);
     void rememberWindow();
+    // Says once, on the terminal and over the picture, that saves fail; takes it down when one
+    // reaches the disk again.
+    void watchSaves();
 
     const HarnessOptions& opt_;
     bool headless_ = true;
@@ -309,6 +312,10 @@ private:
     std::unique_ptr<DesktopToast> toast_;
     engine::Application* app_ = nullptr;
     int status_ = 0;
+    // The saved game could not be read: nothing of this run is kept, which ends it with 1.
+    bool progressLost_ = false;
+    // The save failure last told ("" when the last save reached the disk).
+    std::string toldSaveFailure_;
     std::vector<std::string> pendingCaptures_;
     std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
 };
@@ -332,9 +339,25 @@ void Run::frame() {
         return;
     }
     if (ads_) ads_->update();
+    watchSaves();
     if (toast_) toast_->update();
     push_.update();
     notifications_->poll(engine::Clock::now().seconds);
+}
+
+void Run::watchSaves() {
+    if (!toast_ || opt_.noSave) return;
+    const std::string& failure = engine::SettingsStore::getInstance()->saveFailure();
+    if (failure == toldSaveFailure_) return;
+    if (failure.empty()) {
+        toast_->clear(kToastSaveFailed.key);
+    } else if (toldSaveFailure_.empty()) {
+        std::fprintf(stderr,
+                     "pelko: progress could not be saved (%s); the save is %s; tried again at each save\n",
+                     failure.c_str(), engine::SettingsStore::getInstance()->getPath().c_str());
+        toast_->keep(kToastSaveFailed.key, toastMessage(kToastSaveFailed, failure));
+    }
+    toldSaveFailure_ = failure;
 }
 
 void Run::interactive() {
@@ -618,12 +641,28 @@ int Run::start() {
     engine::SettingsStore* store = engine::SettingsStore::getInstance();
     if (opt_.noSave) {
         std::fprintf(stderr, "pelko: --no-save: the saved game is only read; progress will not be kept\n");
+    } else if (store->openOutcome() == engine::SettingsStore::OpenOutcome::Unreadable) {
+        // The disk failed, not the save: it is left alone and this game is not kept.
+        std::fprintf(stderr,
+                     "pelko: your saved game could not be read (%s); it is untouched at %s; a new game is "
+                     "played and progress will not be kept\n",
+                     store->openDetail().c_str(), store->getPath().c_str());
+        toast_->keep(kToastSaveUnreadable.key, toastMessage(kToastSaveUnreadable, store->getPath()));
+#ifdef PELKO_HAVE_SDL
+        if (auto* sdl = dynamic_cast<engine::SdlGraphicsBackend*>(graphics_.get()); sdl && !headless_)
+            sdl->setTitle("pelko (progress is not kept)");
+#endif
+        progressLost_ = true;
     } else if (!store->isWritable()) {
         std::fprintf(stderr,
                      "pelko: cannot open the saved game %s for writing; --no-save plays it without "
                      "keeping progress\n",
                      store->getPath().c_str());
         return 1;
+    }
+    if (store->openOutcome() == engine::SettingsStore::OpenOutcome::Damaged) {
+        std::fprintf(stderr, "pelko: your saved game was damaged: %s\n", store->openDetail().c_str());
+        toast_->show(toastMessage(kToastSaveSalvaged, store->openDetail()), 15.0);
     }
     notifications_ = std::make_unique<DesktopNotifications>(!headless_);
     host_.useNotifications(notifications_.get());
@@ -655,6 +694,7 @@ int Run::start() {
     for (const auto& c : commands) {
         const bool running = execute(c);
         push_.update();
+        watchSaves();
         if (!running) {
             endedItself = true;
             break;
@@ -688,6 +728,16 @@ int Run::start() {
         if (!endedItself) app_->applicationDidEnterBackground();
     }
 
+    watchSaves();
+    if (!toldSaveFailure_.empty() || progressLost_) {
+        if (progressLost_)
+            std::fprintf(stderr,
+                         "pelko: progress of this game was not kept (the saved game could not be read)\n");
+        else
+            std::fprintf(stderr, "pelko: the last save did not reach the disk (%s)\n",
+                         toldSaveFailure_.c_str());
+        if (status_ == 0) status_ = 1;
+    }
     ads_.reset();
     host_.stopVideo();
     rememberWindow();

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string_view>
@@ -157,6 +158,9 @@ struct SettingsStore::Impl {
     void openReadOnly();
     Opened tryOpen(std::string& why, bool readOnlyOpen = false);
     Opened tryOpenWithRetries(std::string& why);
+    bool headerJudged = false;
+    bool reconnect = false;  // the connection is opened again before the next save
+    bool reopen();           // the last NotStore came from the file's first bytes
     Opened checkAndLoad(std::string& why);
     bool setUp(std::string& why);
     std::string moveAside();
@@ -205,6 +209,7 @@ Opened SettingsStore::Impl::tryOpen(std::string& why, bool readOnlyOpen) {
         }
         if (n > 0 && (n < sizeof head || std::memcmp(head, "SQLite format 3", sizeof head) != 0)) {
             why = "not an SQLite file";
+            headerJudged = true;
             return Opened::NotStore;
         }
     } else if (errno != ENOENT) {
@@ -336,7 +341,6 @@ Opened SettingsStore::Impl::checkAndLoad(std::string& why) {
 }
 
 bool SettingsStore::Impl::setUp(std::string& why) {
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     {
         Query mode(db, "PRAGMA journal_mode=WAL");
         int rc = mode.step();
@@ -364,6 +368,8 @@ bool SettingsStore::Impl::setUp(std::string& why) {
         why = sqlite3_errmsg(db);
         return false;
     }
+    // A store now: closing may checkpoint it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return true;
 }
 
@@ -412,20 +418,30 @@ void SettingsStore::Impl::openReadOnly() {
     close();
 }
 
-// Errors of the moment get a few more tries, with a short pause; damage does not change.
+// Opened and set up for writing. An error of the moment gets a few more tries with a short
+// pause; damage SQLite reports is confirmed by one more try, since SQLite reports some failed
+// reads as damage and a failed read of the moment does not come back.
 Opened SettingsStore::Impl::tryOpenWithRetries(std::string& why) {
     constexpr int kTries = 4;
     Opened r = Opened::Failed;
+    int damageSeen = 0;
     for (int attempt = 1; attempt <= kTries; ++attempt) {
+        headerJudged = false;
         r = tryOpen(why);
-        if (r != Opened::Failed) return r;
+        if (r == Opened::Store) {
+            if (setUp(why)) return r;
+            r = Opened::Failed;
+        }
+        if (r == Opened::NotStore && (headerJudged || ++damageSeen >= 2)) return r;
         close();
+        values.clear();
         if (attempt < kTries) {
             engine::log(kTag, "%s: cannot read it (%s); trying again", path.c_str(), why.c_str());
             std::this_thread::sleep_for(std::chrono::milliseconds(20 * attempt));
         }
     }
-    return r;
+    // Damage once and errors after it: the disk is in doubt, the file is not judged.
+    return Opened::Failed;
 }
 
 void SettingsStore::Impl::open() {
@@ -434,6 +450,10 @@ void SettingsStore::Impl::open() {
         return;
     }
     std::string why;
+    // Companions SQLite makes while trying to read are its own, and go again if the save
+    // cannot be read.
+    bool hadCompanion[std::size(kCompanions)];
+    for (size_t i = 0; i < std::size(kCompanions); ++i) hadCompanion[i] = pathExists(path + kCompanions[i]);
     Opened r = tryOpenWithRetries(why);
     // SQLite opens a file it may not write read only, without saying so.
     if ((r == Opened::Failed || (r == Opened::Store && sqlite3_db_readonly(db, "main") == 1)) &&
@@ -450,6 +470,8 @@ void SettingsStore::Impl::open() {
         // The disk failed, not the file: it stays exactly as it is and nothing is written.
         close();
         values.clear();
+        for (size_t i = 0; i < std::size(kCompanions); ++i)
+            if (!hadCompanion[i]) ::unlink((path + kCompanions[i]).c_str());
         outcome = SettingsStore::OpenOutcome::Unreadable;
         outcomeDetail = why;
         engine::log(kTag, "%s cannot be read (%s): it is left untouched; a new game is played in memory only",
@@ -484,15 +506,14 @@ void SettingsStore::Impl::open() {
         }
         engine::log(kTag, "%s: %s", path.c_str(), outcomeDetail.c_str());
         r = tryOpen(why);
+        if (r == Opened::Store && !setUp(why)) r = Opened::Failed;
         if (r == Opened::Store && saved) {
             for (auto& [key, v] : salvage.rows) values.insert_or_assign(std::move(key), v);
             resync = true;
+            flush();
         }
     }
-    if (r == Opened::Store && setUp(why)) {
-        if (resync) flush();
-        return;
-    }
+    if (r == Opened::Store) return;
     engine::log(kTag, "%s: cannot open the store (%s); settings are kept in memory only", path.c_str(),
                 why.c_str());
     close();
@@ -510,6 +531,10 @@ void SettingsStore::Impl::close() {
 
 void SettingsStore::Impl::failed(const char* what) {
     commitError = std::string(what) + " failed: " + sqlite3_errmsg(db);
+    // After a failed read the connection may hold a page it could not read, and fail every
+    // later save; the next save opens the file again.
+    const int rc = sqlite3_extended_errcode(db) & 0xff;
+    if (rc == SQLITE_IOERR || rc == SQLITE_CORRUPT) reconnect = true;
     if (!reported)
         engine::log(kTag, "%s: %s failed (%s); values are kept in memory and written again later",
                     path.c_str(), what, sqlite3_errmsg(db));
@@ -578,7 +603,28 @@ void SettingsStore::Impl::set(const char* key, const Value& v) {
     if (ensureTransaction()) write(key, v);
 }
 
+bool SettingsStore::Impl::reopen() {
+    // Memory is newer than the file: the rows read again are dropped, and swapping keeps the
+    // map's nodes where the named keys found them.
+    std::map<std::string, Value, std::less<>> kept;
+    kept.swap(values);
+    close();
+    std::string why;
+    Opened r = tryOpen(why);
+    if (r == Opened::Store && !setUp(why)) r = Opened::Failed;
+    values.swap(kept);
+    if (r != Opened::Store) {
+        close();
+        commitError = "cannot open the save again: " + why;
+        return false;
+    }
+    reconnect = false;
+    resync = true;
+    return true;
+}
+
 void SettingsStore::Impl::flush() {
+    if (reconnect && !reopen()) return;
     if (!db) return;
     if (resync && !(ensureTransaction() && writeAll())) return;
     if (!inTransaction) return;

@@ -124,11 +124,15 @@ bool readsWhole(const std::string& path, std::string& why) {
         why = std::strerror(errno);
         return false;
     }
+    // pread, as SQLite reads: the same calls meet the same disk.
     char buf[16384];
     bool ok = true;
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n > 0) continue;
+    for (off_t at = 0;;) {
+        ssize_t n = ::pread(fd, buf, sizeof buf, at);
+        if (n > 0) {
+            at += n;
+            continue;
+        }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             why = std::strerror(errno);
@@ -180,8 +184,8 @@ Salvage salvageRows(const std::string& path) {
     }
     if (std::memcmp(head, "SQLite format 3", sizeof head) != 0) return out;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(uriOf(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(uriOf(path).c_str(), &db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return out;
     }
@@ -189,8 +193,8 @@ Salvage salvageRows(const std::string& path) {
     // schema may be written; the connection is read only, so nothing is.
     sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT rowid, key, value FROM settings WHERE rowid > ?1 ORDER BY rowid", -1, &s,
-                           nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT rowid, key, value FROM settings WHERE rowid > ?1 ORDER BY rowid", -1,
+                           &s, nullptr) == SQLITE_OK) {
         int64_t last = INT64_MIN;
         // A damaged page fails every read that reaches it: step over it a rowid at a time, as
         // far as a save's rows go (a few hundred), then give up.

@@ -66,7 +66,8 @@ protected:
         std::vector<std::string> out;
         for (const auto& e : fs::directory_iterator(dir_)) {
             std::string n = e.path().filename().string();
-            if (n != "settings.sqlite" && n != "settings.sqlite-wal" && n != "settings.sqlite-shm") out.push_back(n);
+            if (n != "settings.sqlite" && n != "settings.sqlite-wal" && n != "settings.sqlite-shm")
+                out.push_back(n);
         }
         return out;
     }
@@ -81,9 +82,9 @@ protected:
     std::vector<std::string> logs_;
 };
 
-// Each read, open and lock (opening syncs nothing) SQLite makes while opening the save fails once, for every N until
-// none is hit; then the same fault lasts. The save is never moved aside nor written, and once
-// the disk reads again it loads whole.
+// Each read, open and lock (opening syncs nothing) SQLite makes while opening the save fails once, for every
+// N until none is hit; then the same fault lasts. The save is never moved aside nor written, and once the
+// disk reads again it loads whole.
 TEST_F(StoreOpenFaultTest, DiskErrorsWhileOpeningNeverMoveOrChangeTheSave) {
     struct Case {
         const char* name;
@@ -207,8 +208,8 @@ TEST_F(StoreOpenFaultTest, DamagedSavesKeepTheirReadableRows) {
         // The index and the table disagree: a quick check passes it, the game would write into it.
         {"a key changed in one of table and index",
          [](const std::string& p) { patchFile(p, "neet_value_17", "neet_value_x7"); }, true},
-        {"its last pages cut off", [](const std::string& p) { fs::resize_file(p, fs::file_size(p) - 2 * 4096); },
-         false},
+        {"its last pages cut off",
+         [](const std::string& p) { fs::resize_file(p, fs::file_size(p) - 2 * 4096); }, false},
         {"a leaf page overwritten",
          [](const std::string& p) {
              std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
