@@ -110,7 +110,14 @@ void ArriveOffline(GameManager& gm, int& createNeetCount, int arrivals, int leng
 
 }  // namespace
 
+void GameManager::UpdateAutoSave(float dt) {
+    // Frame times only add up: a long frame (a stall) saves once, not once per minute in it.
+    playSinceSave += dt;
+    if (playSinceSave >= kAutoSaveSeconds) DataSave();
+}
+
 void GameManager::DataSave() {
+    playSinceSave = 0.0f;
     engine::SettingsStore* store = settingsStore;
     store->setIntegerForKey("save", 1);
     store->setIntegerForKey("noNewNeetCount", noNewNeetCount);
@@ -158,6 +165,7 @@ void GameManager::DataSave() {
 
 void GameManager::DataLoad() {
     engine::SettingsStore* store = settingsStore;
+    playSinceSave = 0.0f;
     whiteMoney = true;
     waitSoul = 0;
     helpPtr = nullptr;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -29,26 +30,34 @@ FaultRun pelkoUnder(const std::string& data, const std::string& inject, const st
     const std::string script = work.path() + "/run.script";
     std::ofstream(script) << readAll(PELKO_SCENARIO_DIR "/prologue.script")
                           << "\nframes 60\nbackground\nforeground\nframes 10\n";
-    std::string cmd = "strace -f -qq -o /dev/null -P " + quote(onPath) + " -e trace=" +
-                      inject.substr(0, inject.find(':')) + " -e inject=" + inject + " " + quote(PELKO_PROGRAM) +
-                      " --headless --script " + quote(script) + " --data " + quote(data) + " --dump " +
-                      quote(work.path() + "/end.json") + " 2>" + quote(work.path() + "/stderr.txt") + " >/dev/null";
+    std::string cmd = "strace -f -qq -o /dev/null -P " + quote(onPath) +
+                      " -e trace=" + inject.substr(0, inject.find(':')) + " -e inject=" + inject + " " +
+                      quote(PELKO_PROGRAM) + " --headless --script " + quote(script) + " --data " +
+                      quote(data) + " --dump " + quote(work.path() + "/end.json") + " 2>" +
+                      quote(work.path() + "/stderr.txt") + " >/dev/null";
     FaultRun r;
     const int status = std::system(cmd.c_str());
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
     r.stderrText = readAll(work.path() + "/stderr.txt");
-    if (fs::exists(work.path() + "/end.json")) r.dump = nlohmann::json::parse(readAll(work.path() + "/end.json"));
+    if (fs::exists(work.path() + "/end.json"))
+        r.dump = nlohmann::json::parse(readAll(work.path() + "/end.json"));
     return r;
 }
 
-// The save's rows, key=value in key order, read without touching the file.
+// The save's rows, key=value in key order, read from a copy of it and its -wal (SQLite would
+// write the -shm beside the file it reads).
 std::string rowsOf(const std::string& path) {
+    TempDir copy;
+    const std::string p = copy.path() + "/copy.sqlite";
+    std::error_code ec;
+    fs::copy_file(path, p, ec);
+    if (fs::exists(path + "-wal")) fs::copy_file(path + "-wal", p + "-wal", ec);
     sqlite3* db = nullptr;
     std::string out;
-    if (sqlite3_open_v2(("file:" + path + "?immutable=1").c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                        nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings ORDER BY key", -1, &s, nullptr) == SQLITE_OK)
+        if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings ORDER BY key", -1, &s, nullptr) ==
+            SQLITE_OK)
             while (sqlite3_step(s) == SQLITE_ROW)
                 out += std::string(reinterpret_cast<const char*>(sqlite3_column_text(s, 0))) + "=" +
                        reinterpret_cast<const char*>(sqlite3_column_text(s, 1)) + "\n";
@@ -83,7 +92,7 @@ TEST(SaveFaults, ReadErrorsAtOpenNeverCostTheSave) {
             const std::string before = rowsOf(save);
             ASSERT_NE(before.find("money=4321"), std::string::npos);
             FaultRun r = pelkoUnder(data.path(),
-                               "pread64:error=EIO:when=" + std::to_string(n) + (lasts ? "+" : ""), save);
+                                    "pread64:error=EIO:when=" + std::to_string(n) + (lasts ? "+" : ""), save);
             for (const auto& name : listing(data.path()))
                 EXPECT_EQ(name.find(".corrupt-"), std::string::npos) << name << "\n" << r.stderrText;
             if (r.stderrText.find("pelko: your saved game could not be read") != std::string::npos) {
@@ -111,8 +120,8 @@ TEST(SaveFaults, ReadErrorsAtOpenNeverCostTheSave) {
         }
     }
     EXPECT_GT(lasting, 0);
-    std::printf("runs: %d with a read error lasting from the open, %d lasting from play, %d passing\n", lasting,
-                afterOpen, once);
+    std::printf("runs: %d with a read error lasting from the open, %d lasting from play, %d passing\n",
+                lasting, afterOpen, once);
 }
 
 // Every write to the -wal fails as on a full disk: the game plays on, says once that progress
@@ -130,6 +139,52 @@ TEST(SaveFaults, AFullDiskDuringPlayIsToldAndEndsWithOne) {
     EXPECT_NE(r.stderrText.find("pelko: the last save did not reach the disk"), std::string::npos);
     ASSERT_FALSE(r.dump.is_null());
     EXPECT_EQ(r.dump["scene"], "main");
+}
+
+std::string storedValue(const std::string& path, const std::string& key) {
+    const std::string rows = "\n" + rowsOf(path);
+    const size_t at = rows.find("\n" + key + "=");
+    if (at == std::string::npos) return "";
+    const size_t from = at + key.size() + 2;
+    return rows.substr(from, rows.find('\n', from) - from);
+}
+
+// A new game played for a random while and killed (no background, no flush): the next start
+// finds the game as it was at most 60 s of play before the kill.
+TEST(SaveFaults, AKillDuringPlayLosesAtMostAMinute) {
+    std::mt19937 random(27);
+    for (int round = 0; round < 6; ++round) {
+        const int frames = std::uniform_int_distribution<int>(30 * 60, 6 * 60 * 60)(random);
+        SCOPED_TRACE("killed after " + std::to_string(frames) + " frames in the house");
+        TempDir data;
+        Scenario s;
+        s.dataDir = data.path();
+        s.script = "frames " + std::to_string(frames) + "\ndump @0\nkill\n";
+        s.dumpsInScript = 1;
+        ScenarioResult r = runScenario(s);
+        ASSERT_EQ(r.dumps.size(), 1u) << r.stderrText;
+        const long long killedAt = r.dumps[0]["clock"];
+        const std::string save = data.path() + "/settings.sqlite";
+        const std::string saveTime = storedValue(save, "saveTime");
+        if (frames < 60 * 60) {
+            // Under a minute in the house: nothing was due yet.
+            EXPECT_EQ(storedValue(save, "save"), "") << saveTime;
+            continue;
+        }
+        ASSERT_EQ(storedValue(save, "save"), "1");
+        ASSERT_FALSE(saveTime.empty());
+        EXPECT_LE(killedAt - std::stoll(saveTime), 60);
+        EXPECT_GE(killedAt - std::stoll(saveTime), 0);
+        // The next start plays that save.
+        Scenario next;
+        next.dataDir = data.path();
+        next.script = "frames 2\n";
+        next.args = {"--epoch", std::to_string(killedAt)};
+        ScenarioResult again = runScenario(next);
+        ASSERT_EQ(again.exitCode, 0) << again.stderrText;
+        EXPECT_EQ(again.dump["scene"], "main");
+        EXPECT_EQ(std::to_string(again.dump["store"]["saveTime"].get<long long>()), saveTime);
+    }
 }
 
 }  // namespace
