@@ -252,6 +252,8 @@ void GameManager::DataLoad() {
         const int t = store->getIntegerForKey(keys.type[k].c_str());
         const int life = store->getIntegerForKey(keys.life[k].c_str());
         float runAway = store->getFloatForKey(keys.runAway[k].c_str());
+        // A stored infinity or NaN is no time: the key's default.
+        if (!std::isfinite(runAway)) runAway = 0.0f;
         if (t < 0 || t >= TYPE_COUNT || life < 1) {
             engine::log(kTag, "saved NEET %d (type %d, life %d) skipped", k + 1, t, life);
             continue;

@@ -22,6 +22,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string_view>
 #include <system_error>
 #include <thread>
@@ -148,6 +149,7 @@ struct SettingsStore::Impl {
     // full is logged once, not once a flush.
     bool reported = false;
     std::map<std::string, Value, std::less<>> values;
+    mutable std::set<std::string, std::less<>> nonFiniteLogged;
     SettingsStore::OpenOutcome outcome = SettingsStore::OpenOutcome::Fine;
     std::string outcomeDetail;
     // What the last failed write or commit said ("" once a commit succeeds), and the last
@@ -185,6 +187,16 @@ struct SettingsStore::Impl {
         f.value = find(key.name());
         f.absentAtSize = f.value ? SIZE_MAX : values.size();
         return f.value;
+    }
+    // A number key holding an infinity or a NaN (a tool wrote it, or a float was read as a
+    // number) reads as the caller's default: no count, switch or clock can be infinite. Said
+    // once a key.
+    const Value* finite(const char* key, const Value* v) const {
+        if (!v || !v->isReal || std::isfinite(v->real)) return v;
+        if (nonFiniteLogged.insert(key ? key : "").second)
+            engine::log(kTag, "%s: key \"%s\" holds %g, not a finite number; it reads as its default",
+                        path.c_str(), key ? key : "", v->real);
+        return nullptr;
     }
     void set(const char* key, const Value& v);
     bool ensureTransaction();
@@ -737,15 +749,18 @@ SettingsStore::Key::Key(const char* name) {
 }
 
 int SettingsStore::getIntegerForKey(const Key& key, int defaultValue) const {
-    return integerOf(use()->find(key, key.id_), defaultValue);
+    const Impl* impl = use();
+    return integerOf(impl->finite(key.name(), impl->find(key, key.id_)), defaultValue);
 }
 
 int SettingsStore::getIntegerForKey(const char* key, int defaultValue) const {
-    return integerOf(use()->find(key), defaultValue);
+    const Impl* impl = use();
+    return integerOf(impl->finite(key, impl->find(key)), defaultValue);
 }
 
 int64_t SettingsStore::getInteger64ForKey(const char* key, int64_t defaultValue) const {
-    const Value* v = use()->find(key);
+    const Impl* impl = use();
+    const Value* v = impl->finite(key, impl->find(key));
     if (!v) return defaultValue;
     if (!v->isReal) return v->integer;
     if (std::isnan(v->real)) return defaultValue;
@@ -757,7 +772,8 @@ int64_t SettingsStore::getInteger64ForKey(const char* key, int64_t defaultValue)
 }
 
 bool SettingsStore::getBoolForKey(const char* key, bool defaultValue) const {
-    const Value* v = use()->find(key);
+    const Impl* impl = use();
+    const Value* v = impl->finite(key, impl->find(key));
     if (!v) return defaultValue;
     if (!v->isReal) return v->integer != 0;
     if (std::isnan(v->real)) return defaultValue;

@@ -187,4 +187,30 @@ TEST(SaveFaults, AKillDuringPlayLosesAtMostAMinute) {
     }
 }
 
+// Infinities, NaNs and words in the keys the game reads but never rewrites: the game plays,
+// the keys read as their defaults and every dump is written.
+TEST(SaveFaults, NonFiniteStoredValuesNeitherCrashNorFailADump) {
+    TempDir data;
+    savedGame()
+        .literal("defeat1", "9e999")
+        .literal("defeat2", "-9e999")
+        .literal("isNewZukan1", "'NaN'")
+        .literal("isNewDiary1", "9e999")
+        .literal("isRevue", "-9e999")
+        .literal("runAwayTime1", "9e999")
+        .writeStore(data.path());
+    Scenario s;
+    s.dataDir = data.path();
+    s.script = "dump @0\nframes 120\n";
+    s.dumpsInScript = 1;
+    ScenarioResult r = runScenario(s);
+    EXPECT_EQ(r.exitCode, 0) << r.stderrText;
+    ASSERT_EQ(r.dumps.size(), 1u) << r.stderrText;
+    ASSERT_FALSE(r.dump.is_null()) << r.stderrText;
+    EXPECT_EQ(r.dump["scene"], "main");
+    EXPECT_EQ(r.dump["state"]["money"], 4321);
+    EXPECT_EQ(r.dump["store"]["defeat1"], "inf");
+    EXPECT_EQ(r.dump["store"]["defeat2"], "-inf");
+}
+
 }  // namespace
