@@ -30,16 +30,47 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool readFile(const std::string& path, std::string& out) {
-    // A folder opens as a stream and throws on the first read.
+constexpr uintmax_t kScriptCap = 64u << 20;
+
+// A script is a regular file of at most kScriptCap bytes: a device (/dev/zero) or a pipe would
+// be read without end. False with the reason.
+bool readScript(const std::string& path, std::string& out, std::string& why) {
     std::error_code ec;
-    if (fs::is_directory(path, ec)) return false;
+    const fs::file_status st = fs::status(path, ec);
+    if (ec || !fs::exists(st)) {
+        why = "cannot read it";
+        return false;
+    }
+    if (!fs::is_regular_file(st)) {
+        why = "it is not a regular file";
+        return false;
+    }
+    const uintmax_t size = fs::file_size(path, ec);
+    if (ec || size > kScriptCap) {
+        why = "it is larger than 64 MiB";
+        return false;
+    }
     try {
         std::ifstream in(path, std::ios::binary);
-        if (!in) return false;
-        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return !in.bad();
-    } catch (const std::ios_base::failure&) {
+        if (!in) {
+            why = "cannot read it";
+            return false;
+        }
+        // Read no more than the cap even if the file grows meanwhile.
+        out.resize(static_cast<size_t>(kScriptCap) + 1);
+        in.read(out.data(), static_cast<std::streamsize>(out.size()));
+        out.resize(static_cast<size_t>(in.gcount()));
+        if (in.bad()) {
+            why = "cannot read it";
+            return false;
+        }
+        if (out.size() > kScriptCap) {
+            why = "it is larger than 64 MiB";
+            return false;
+        }
+        return true;
+    } catch (const std::exception&) {
+        why = "cannot read it";
         return false;
     }
 }
@@ -86,8 +117,9 @@ bool canWriteFile(const std::string& path, std::string& why) {
 int Run::checkInputs(std::vector<ScriptCommand>& commands, std::string& assets) {
     if (!opt_.script.empty()) {
         std::string text, error;
-        if (!readFile(opt_.script, text)) {
-            std::fprintf(stderr, "pelko: cannot read the script %s\n", opt_.script.c_str());
+        if (!readScript(opt_.script, text, error)) {
+            std::fprintf(stderr, "pelko: cannot read the script %s: %s\n", opt_.script.c_str(),
+                         error.c_str());
             return 2;
         }
         if (!parseScript(text, commands, error)) {

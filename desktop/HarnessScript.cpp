@@ -74,10 +74,15 @@ void Run::writeDump(const std::string& path) {
         status_ = 3;
         return;
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    // Whole or not at all: a kill while writing leaves only the .part file.
+    const std::string part = path + ".part";
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
     out << json << '\n';
     out.close();
-    if (!out) {
+    std::error_code ec;
+    if (out) fs::rename(part, path, ec);
+    if (!out || ec) {
+        fs::remove(part, ec);
         std::fprintf(stderr, "pelko: cannot write the dump %s\n", path.c_str());
         if (status_ == 0) status_ = 1;
     }
@@ -90,7 +95,12 @@ void Run::screenshot(const std::string& path) {
         if (status_ == 0) status_ = 1;
         return;
     }
-    if (!engine::savePNG(image, path)) {
+    const std::string part = path + ".part";
+    std::error_code ec;
+    const bool saved = engine::savePNG(image, part);
+    if (saved) fs::rename(part, path, ec);
+    if (!saved || ec) {
+        fs::remove(part, ec);
         std::fprintf(stderr, "pelko: cannot write the screenshot %s\n", path.c_str());
         if (status_ == 0) status_ = 1;
     }
@@ -176,6 +186,16 @@ bool Run::execute(const ScriptCommand& c) {
             app_->applicationWillEnterForeground();
             break;
         case K::Advance:
+            if (clock_ && !clock_->canAdvance(c.microseconds, kClockLimitSeconds)) {
+                // The game's clock is whole seconds in an int; past it, saved times would wrap.
+                std::fprintf(stderr,
+                             "pelko: %s: line %d: advance would take the clock past %lld, the game's clock "
+                             "limit\n",
+                             opt_.script.c_str(), c.line, static_cast<long long>(kClockLimitSeconds));
+                status_ = 2;
+                d->end();
+                break;
+            }
             if (clock_) clock_->advance(c.microseconds);
             break;
         case K::Host:
