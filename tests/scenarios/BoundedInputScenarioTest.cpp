@@ -20,8 +20,8 @@ struct Outcome {
 
 Outcome pelkoOnScript(const std::string& script, const std::string& extra = "") {
     TempDir work;
-    const std::string cmd = "timeout 60 " + quote(PELKO_PROGRAM) + " --headless --script " + quote(script) + " " +
-                            extra + " 2>" + quote(work.path() + "/stderr.txt") + " >/dev/null";
+    const std::string cmd = "timeout 60 " + quote(PELKO_PROGRAM) + " --headless --script " + quote(script) +
+                            " " + extra + " 2>" + quote(work.path() + "/stderr.txt") + " >/dev/null";
     const int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : 128, readAll(work.path() + "/stderr.txt")};
 }
@@ -29,9 +29,7 @@ Outcome pelkoOnScript(const std::string& script, const std::string& extra = "") 
 TEST(BoundedInput, ScriptsThatAreNoRegularFileOrTooLargeAreRefused) {
     TempDir dir;
     const std::string big = dir.path() + "/big.script";
-    {
-        std::ofstream(big) << "frames 1\n";
-    }
+    { std::ofstream(big) << "frames 1\n"; }
     fs::resize_file(big, (64u << 20) + 1);  // sparse: no disk used
     struct Case {
         const char* name;
@@ -63,8 +61,9 @@ TEST(BoundedInput, AnAdvancePastTheClockLimitEndsTheRunWithTwo) {
     std::ofstream(script) << "frames 2\nadvance 347483640\nadvance 10\nframes 5\n";
     Outcome past = pelkoOnScript(script, "--epoch 1800000000");
     EXPECT_EQ(past.exitCode, 2);
-    EXPECT_NE(past.stderrText.find("pelko: " + script +
-                                   ": line 3: advance would take the clock past 2147483647, the game's clock limit"),
+    EXPECT_NE(past.stderrText.find(
+                  "pelko: " + script +
+                  ": line 3: advance would take the clock past 2147483647, the game's clock limit"),
               std::string::npos)
         << past.stderrText;
 }
@@ -73,7 +72,8 @@ TEST(BoundedInput, AnAdvancePastTheClockLimitEndsTheRunWithTwo) {
 TEST(BoundedInput, DumpsAndScreenshotsAreWrittenWhole) {
     TempDir dir;
     const std::string script = dir.path() + "/run.script";
-    std::ofstream(script) << "frames 2\ndump " << dir.path() << "/a.json\nscreenshot " << dir.path() << "/a.png\n";
+    std::ofstream(script) << "frames 2\ndump " << dir.path() << "/a.json\nscreenshot " << dir.path()
+                          << "/a.png\n";
     Outcome o = pelkoOnScript(script);
     ASSERT_EQ(o.exitCode, 0) << o.stderrText;
     EXPECT_TRUE(fs::file_size(dir.path() + "/a.json") > 100);
