@@ -449,7 +449,8 @@ Opened SettingsStore::Impl::tryOpenWithRetries(std::string& why) {
         values.clear();
         if (attempt < kTries) {
             engine::log(kTag, "%s: cannot read it (%s); trying again", path.c_str(), why.c_str());
-            std::this_thread::sleep_for(std::chrono::milliseconds(20 * attempt));
+            // A disk of the moment gets a pause; damage is only read again.
+            if (r == Opened::Failed) std::this_thread::sleep_for(std::chrono::milliseconds(20 * attempt));
         }
     }
     // Damage once and errors after it: the disk is in doubt, the file is not judged.

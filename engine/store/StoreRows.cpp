@@ -197,8 +197,9 @@ Salvage salvageRows(const std::string& path) {
                            &s, nullptr) == SQLITE_OK) {
         int64_t last = INT64_MIN;
         // A damaged page fails every read that reaches it: step over it a rowid at a time, as
-        // far as a save's rows go (a few hundred), then give up.
-        constexpr int kMaxSkips = 20000;
+        // far as a save's rows go (a few hundred), then give up. One read transaction for it all.
+        constexpr int kMaxSkips = 1000;
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
         while (out.skipped < kMaxSkips) {
             sqlite3_reset(s);
             sqlite3_bind_int64(s, 1, last);
@@ -216,6 +217,7 @@ Salvage salvageRows(const std::string& path) {
         }
     }
     sqlite3_finalize(s);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     // Rows are unique by key; a row read twice (a damaged table) counts once.
     std::sort(out.rows.begin(), out.rows.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -53,8 +53,9 @@ TEST(PlistDifferential, ReadsWhatPlistlibReads) {
     TempFolder dir("pelko-plist-cases");
     ASSERT_TRUE(dir.ok());
     constexpr int kCases = 300;
-    const std::string cmd = std::string("python3 '") + PELKO_SOURCE_DIR + "/tests/engine/assets/plist_cases.py' '" +
-                            dir.path() + "' " + std::to_string(kCases) + " 27";
+    const std::string cmd = std::string("python3 '") + PELKO_SOURCE_DIR +
+                            "/tests/engine/assets/plist_cases.py' '" + dir.path() + "' " +
+                            std::to_string(kCases) + " 27";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     int same = 0;
     for (int n = 0; n < kCases; ++n) {
