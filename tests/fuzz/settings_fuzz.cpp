@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.headless = true;
     options.data = paths.data;
     options.script = paths.script;
-    options.assets = PELKO_BINARY_DIR "/assets";
+    options.assets = std::string(PELKO_BINARY_DIR) + "/assets";
     // The dump reads every stored value and the whole state: no stored value may fail it.
     options.dump = paths.data + "/end.json";
     if (pelko::runHarness(options) != 0) __builtin_trap();
