@@ -28,7 +28,7 @@ struct FaultRun {
 FaultRun pelkoUnder(const std::string& data, const std::string& inject, const std::string& onPath) {
     TempDir work;
     const std::string script = work.path() + "/run.script";
-    std::ofstream(script) << readAll(PELKO_SCENARIO_DIR "/prologue.script")
+    std::ofstream(script) << readAll(std::string(PELKO_SCENARIO_DIR) + "/prologue.script")
                           << "\nframes 60\nbackground\nforeground\nframes 10\n";
     std::string cmd = "strace -f -qq -o /dev/null -P " + quote(onPath) +
                       " -e trace=" + inject.substr(0, inject.find(':')) + " -e inject=" + inject + " " +
