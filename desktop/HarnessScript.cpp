@@ -24,6 +24,18 @@
 namespace pelko {
 namespace fs = std::filesystem;
 
+namespace {
+// Where an output is written before it takes its name: "<path>.part", renamed when whole, so a
+// kill leaves no half file. An existing path that is no regular file (a device, a pipe) is
+// written as it is, and so is a link: a rename would put a file in its place.
+std::string partFileFor(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(path, ec);
+    if (!ec && fs::exists(st) && !fs::is_regular_file(st)) return path;
+    return path + ".part";
+}
+}  // namespace
+
 // The host's numeric callback, through the export when this build has the JNI library.
 void hostCode(int code) {
 #ifdef PELKO_HAVE_JNI
@@ -74,15 +86,14 @@ void Run::writeDump(const std::string& path) {
         status_ = 3;
         return;
     }
-    // Whole or not at all: a kill while writing leaves only the .part file.
-    const std::string part = path + ".part";
+    const std::string part = partFileFor(path);
     std::ofstream out(part, std::ios::binary | std::ios::trunc);
     out << json << '\n';
     out.close();
     std::error_code ec;
-    if (out) fs::rename(part, path, ec);
+    if (out && part != path) fs::rename(part, path, ec);
     if (!out || ec) {
-        fs::remove(part, ec);
+        if (part != path) fs::remove(part, ec);
         std::fprintf(stderr, "pelko: cannot write the dump %s\n", path.c_str());
         if (status_ == 0) status_ = 1;
     }
@@ -95,12 +106,12 @@ void Run::screenshot(const std::string& path) {
         if (status_ == 0) status_ = 1;
         return;
     }
-    const std::string part = path + ".part";
+    const std::string part = partFileFor(path);
     std::error_code ec;
     const bool saved = engine::savePNG(image, part);
-    if (saved) fs::rename(part, path, ec);
+    if (saved && part != path) fs::rename(part, path, ec);
     if (!saved || ec) {
-        fs::remove(part, ec);
+        if (part != path) fs::remove(part, ec);
         std::fprintf(stderr, "pelko: cannot write the screenshot %s\n", path.c_str());
         if (status_ == 0) status_ = 1;
     }
