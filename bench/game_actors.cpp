@@ -21,7 +21,6 @@
 #include "actors/CEffect.h"
 #include "actors/NeetTables.h"
 #include "app/CGameMain.h"
-#include "bench/AllocCounter.h"
 #include "bench/HouseBench.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
@@ -36,6 +35,7 @@
 #include "engine/store/SettingsStore.h"
 #include "state/CNeetManager.h"
 #include "state/GameManager.h"
+#include "tests/support/AllocCounter.h"
 
 namespace {
 

@@ -23,7 +23,6 @@
 #include "actors/CEffect.h"
 #include "actors/CMother.h"
 #include "app/CGameMain.h"
-#include "bench/AllocCounter.h"
 #include "bench/HouseBench.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/AudioEngine.h"
@@ -36,6 +35,7 @@
 #include "engine/shell/HeadlessShell.h"
 #include "engine/store/SettingsStore.h"
 #include "state/GameManager.h"
+#include "tests/support/AllocCounter.h"
 #include "tests/support/PlaceholderPack.h"
 
 namespace {

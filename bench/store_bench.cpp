@@ -65,6 +65,23 @@ void BM_CheckpointOneChangedKey(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckpointOneChangedKey)->Unit(benchmark::kMicrosecond);
 
+// Opening a saved game of the game's size: the full integrity check and every row read. The
+// check must keep this a few ms; the benchmark fails when an open is not a sound store.
+void BM_OpenASavedGame(benchmark::State& state) {
+    TempStore t;
+    const std::string path = t.store->getPath();
+    t.store.reset();
+    for (auto _ : state) {
+        engine::SettingsStore s(path);
+        if (s.openOutcome() != engine::SettingsStore::OpenOutcome::Fine || s.entries().size() != 250) {
+            state.SkipWithError("the saved game did not open whole");
+            std::exit(1);
+        }
+        benchmark::DoNotOptimize(s.getIntegerForKey("NeetData_137_Level"));
+    }
+}
+BENCHMARK(BM_OpenASavedGame)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -33,16 +33,47 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool readFile(const std::string& path, std::string& out) {
-    // A folder opens as a stream and throws on the first read.
+constexpr uintmax_t kScriptCap = 64u << 20;
+
+// A script is a regular file of at most kScriptCap bytes: a device (/dev/zero) or a pipe would
+// be read without end. False with the reason.
+bool readScript(const std::string& path, std::string& out, std::string& why) {
     std::error_code ec;
-    if (fs::is_directory(path, ec)) return false;
+    const fs::file_status st = fs::status(path, ec);
+    if (ec || !fs::exists(st)) {
+        why = "cannot read it";
+        return false;
+    }
+    if (!fs::is_regular_file(st)) {
+        why = "it is not a regular file";
+        return false;
+    }
+    const uintmax_t size = fs::file_size(path, ec);
+    if (ec || size > kScriptCap) {
+        why = "it is larger than 64 MiB";
+        return false;
+    }
     try {
         std::ifstream in(path, std::ios::binary);
-        if (!in) return false;
-        out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        return !in.bad();
-    } catch (const std::ios_base::failure&) {
+        if (!in) {
+            why = "cannot read it";
+            return false;
+        }
+        // Read no more than the cap even if the file grows meanwhile.
+        out.resize(static_cast<size_t>(kScriptCap) + 1);
+        in.read(out.data(), static_cast<std::streamsize>(out.size()));
+        out.resize(static_cast<size_t>(in.gcount()));
+        if (in.bad()) {
+            why = "cannot read it";
+            return false;
+        }
+        if (out.size() > kScriptCap) {
+            why = "it is larger than 64 MiB";
+            return false;
+        }
+        return true;
+    } catch (const std::exception&) {
+        why = "cannot read it";
         return false;
     }
 }
@@ -89,8 +120,9 @@ bool canWriteFile(const std::string& path, std::string& why) {
 int Run::checkInputs(std::vector<ScriptCommand>& commands, std::string& assets) {
     if (!opt_.script.empty()) {
         std::string text, error;
-        if (!readFile(opt_.script, text)) {
-            std::fprintf(stderr, "pelko: cannot read the script %s\n", opt_.script.c_str());
+        if (!readScript(opt_.script, text, error)) {
+            std::fprintf(stderr, "pelko: cannot read the script %s: %s\n", opt_.script.c_str(),
+                         error.c_str());
             return 2;
         }
         if (!parseScript(text, commands, error)) {
@@ -231,12 +263,26 @@ int Run::makeShell() {
     engine::SettingsStore* store = engine::SettingsStore::getInstance();
     if (opt_.noSave) {
         std::fprintf(stderr, "pelko: --no-save: the saved game is only read; progress will not be kept\n");
+    } else if (store->openOutcome() == engine::SettingsStore::OpenOutcome::Unreadable) {
+        // The disk failed, not the save: it is left alone and this game is not kept.
+        std::fprintf(stderr,
+                     "pelko: your saved game could not be read (%s); it is untouched at %s; a new game is "
+                     "played and progress will not be kept\n",
+                     store->openDetail().c_str(), store->getPath().c_str());
+        toast_->keep(kToastSaveUnreadable.key, toastMessage(kToastSaveUnreadable, store->getPath()));
+        if (auto* sdl = dynamic_cast<engine::SdlGraphicsBackend*>(graphics_.get()); sdl && !headless_)
+            sdl->setTitle("pelko (progress is not kept)");
+        progressLost_ = true;
     } else if (!store->isWritable()) {
         std::fprintf(stderr,
                      "pelko: cannot open the saved game %s for writing; --no-save plays it without "
                      "keeping progress\n",
                      store->getPath().c_str());
         return 1;
+    }
+    if (store->openOutcome() == engine::SettingsStore::OpenOutcome::Damaged) {
+        std::fprintf(stderr, "pelko: your saved game was damaged: %s\n", store->openDetail().c_str());
+        toast_->show(toastMessage(kToastSaveSalvaged, store->openDetail()), 15.0);
     }
     return 0;
 }
@@ -275,6 +321,7 @@ void Run::play(const std::vector<ScriptCommand>& commands) {
     for (const auto& c : commands) {
         const bool running = execute(c);
         push_.update();
+        watchSaves();
         if (!running) {
             endedItself = true;
             break;
@@ -313,12 +360,37 @@ void Run::finish(bool endedItself) {
         if (!endedItself) app_->applicationDidEnterBackground();
     }
 
+    watchSaves();
+    if (!toldSaveFailure_.empty() || progressLost_) {
+        if (progressLost_)
+            std::fprintf(stderr,
+                         "pelko: progress of this game was not kept (the saved game could not be read)\n");
+        else
+            std::fprintf(stderr, "pelko: the last save did not reach the disk (%s)\n",
+                         toldSaveFailure_.c_str());
+        if (status_ == 0) status_ = 1;
+    }
     ads_.reset();
     host_.stopVideo();
     rememberWindow();
     // No answer arrives after the run; then the one teardown order, the backends after it.
     engine::HttpClient::destroyInstance();
     shell_.reset();
+}
+
+void Run::watchSaves() {
+    if (!toast_ || opt_.noSave) return;
+    const std::string& failure = engine::SettingsStore::getInstance()->saveFailure();
+    if (failure == toldSaveFailure_) return;
+    if (failure.empty()) {
+        toast_->clear(kToastSaveFailed.key);
+    } else if (toldSaveFailure_.empty()) {
+        std::fprintf(stderr,
+                     "pelko: progress could not be saved (%s); the save is %s; tried again at each save\n",
+                     failure.c_str(), engine::SettingsStore::getInstance()->getPath().c_str());
+        toast_->keep(kToastSaveFailed.key, toastMessage(kToastSaveFailed, failure));
+    }
+    toldSaveFailure_ = failure;
 }
 
 void Run::rememberWindow() {

@@ -50,6 +50,11 @@ public:
     explicit VirtualClock(int64_t epochSeconds) : epoch_(epochSeconds) {}
     void tick() { ++ticks_; }
     void advance(int64_t microseconds) { advanced_ += microseconds; }
+    // Whether an advance keeps the clock at or below limitSeconds (no overflow on the way).
+    bool canAdvance(int64_t microseconds, int64_t limitSeconds) const {
+        const int64_t room = (limitSeconds - epoch_) * 1000000 - elapsedMicroseconds();
+        return microseconds >= 0 && microseconds <= room;
+    }
     int64_t elapsedMicroseconds() const { return ticks_ * 1000000 / 60 + advanced_; }
     int64_t seconds() const { return epoch_ + elapsedMicroseconds() / 1000000; }
     int64_t microsecondPart() const { return elapsedMicroseconds() % 1000000; }
@@ -59,6 +64,9 @@ private:
     int64_t ticks_ = 0;
     int64_t advanced_ = 0;
 };
+
+// The game's clock counts whole seconds in an int.
+constexpr int64_t kClockLimitSeconds = INT32_MAX;
 
 // Runs the app as the options say; returns the process's exit status.
 int runHarness(const HarnessOptions& options);

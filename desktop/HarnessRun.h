@@ -42,6 +42,9 @@ private:
     void play(const std::vector<ScriptCommand>& commands);
     void finish(bool endedItself);
     void rememberWindow();
+    // Says once, on the terminal and over the picture, that saves fail; takes it down when one
+    // reaches the disk again.
+    void watchSaves();
     // The script runner (HarnessScript.cpp).
     void frame();
     bool ended() const { return engine::Director::getInstance()->isEnded(); }
@@ -76,6 +79,10 @@ private:
     bool progressShown_ = false;  // F2
     engine::Application* app_ = nullptr;
     int status_ = 0;
+    // The saved game could not be read: nothing of this run is kept, which ends it with 1.
+    bool progressLost_ = false;
+    // The save failure last told ("" when the last save reached the disk).
+    std::string toldSaveFailure_;
     std::vector<std::string> pendingCaptures_;
     std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
 };

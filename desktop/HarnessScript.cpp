@@ -27,6 +27,18 @@
 namespace pelko {
 namespace fs = std::filesystem;
 
+namespace {
+// Where an output is written before it takes its name: "<path>.part", renamed when whole, so a
+// kill leaves no half file. An existing path that is no regular file (a device, a pipe) is
+// written as it is, and so is a link: a rename would put a file in its place.
+std::string partFileFor(const std::string& path) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(path, ec);
+    if (!ec && fs::exists(st) && !fs::is_regular_file(st)) return path;
+    return path + ".part";
+}
+}  // namespace
+
 // The host's numeric callback, through the export when this build has the JNI library.
 void hostCode(int code) {
 #ifdef PELKO_HAVE_JNI
@@ -55,6 +67,7 @@ void Run::frame() {
         return;
     }
     if (ads_) ads_->update();
+    watchSaves();
     if (toast_) toast_->update();
     push_.update();
     notifications_->poll(engine::Clock::now().seconds);
@@ -76,10 +89,14 @@ void Run::writeDump(const std::string& path) {
         status_ = 3;
         return;
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const std::string part = partFileFor(path);
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
     out << json << '\n';
     out.close();
-    if (!out) {
+    std::error_code ec;
+    if (out && part != path) fs::rename(part, path, ec);
+    if (!out || ec) {
+        if (part != path) fs::remove(part, ec);
         std::fprintf(stderr, "pelko: cannot write the dump %s\n", path.c_str());
         if (status_ == 0) status_ = 1;
     }
@@ -92,7 +109,12 @@ void Run::screenshot(const std::string& path) {
         if (status_ == 0) status_ = 1;
         return;
     }
-    if (!engine::savePNG(image, path)) {
+    const std::string part = partFileFor(path);
+    std::error_code ec;
+    const bool saved = engine::savePNG(image, part);
+    if (saved && part != path) fs::rename(part, path, ec);
+    if (!saved || ec) {
+        if (part != path) fs::remove(part, ec);
         std::fprintf(stderr, "pelko: cannot write the screenshot %s\n", path.c_str());
         if (status_ == 0) status_ = 1;
     }
@@ -195,6 +217,16 @@ bool Run::execute(const ScriptCommand& c) {
             app_->applicationWillEnterForeground();
             break;
         case K::Advance:
+            if (clock_ && !clock_->canAdvance(c.microseconds, kClockLimitSeconds)) {
+                // The game's clock is whole seconds in an int; past it, saved times would wrap.
+                std::fprintf(stderr,
+                             "pelko: %s: line %d: advance would take the clock past %lld, the game's clock "
+                             "limit\n",
+                             opt_.script.c_str(), c.line, static_cast<long long>(kClockLimitSeconds));
+                status_ = 2;
+                d->end();
+                break;
+            }
             if (clock_) clock_->advance(c.microseconds);
             break;
         case K::Host:

@@ -393,7 +393,10 @@ std::string buildStateDump(const std::vector<std::string>& hostCommands,
     j.beginObject();
     for (const auto& e : engine::SettingsStore::getInstance()->entries()) {
         j.key(e.key);
-        if (e.isReal) {
+        if (e.isReal && !std::isfinite(e.real)) {
+            // JSON has no infinity or NaN; a stored one is data, not a fault of the state.
+            j.value(std::isnan(e.real) ? "nan" : e.real > 0 ? "inf" : "-inf");
+        } else if (e.isReal) {
             j.value(e.real);
         } else {
             j.value(static_cast<long long>(e.integer));

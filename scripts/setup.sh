@@ -27,6 +27,8 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # What the tests' servers need: the feed's HTTP(S) server and its certificate.
   python3 openssl
+  # The save fault scenarios inject errors into the system calls themselves.
+  strace
   # The desktop notification test: a session bus of its own and a notification server on it.
   dbus-daemon python3-dbus python3-gi
   # The balance simulator's plots; its sweeps' tasks on a Dask cluster and their grid files.

@@ -148,6 +148,7 @@ void CGameMain::update(float dt) {
     GameManager* gm = GameManager::GetInstance();
     // From the first frame on, going to the background saves the game.
     if (!gm->GetIsGameMain()) gm->OnIsGameMain();
+    gm->UpdateAutoSave(dt);
 
     // Every frame, so a level-up changes the house at once.
     bgSprite->setTexture(BackgroundFor(gm->GetSocialReturnLevel()));

@@ -165,6 +165,10 @@ public:
     int64_t GetSaveTime() const;
     // --- save, load and arrivals (GameManagerSave.cpp, GameManagerActors.cpp) ---
     void DataSave();
+    // While the house is shown: DataSave after every kAutoSaveSeconds of play, so that a process
+    // killed without a background event (a crash, the system) loses at most that much.
+    static constexpr float kAutoSaveSeconds = 60.0f;
+    void UpdateAutoSave(float dt);
     void DataLoad();
     void BackGroundLoad();
     // At most one new NEET, in the first free slot; false when none was made.
@@ -179,6 +183,7 @@ public:
     engine::Rect GetSpriteRect(engine::Sprite* sprite, float scaleX, float scaleY) const;
 
 private:
+    float playSinceSave{};  // seconds of play in the house since the last save
     static GameManager* mySingleton;
 
     WEAPON_TYPE equipWeapon{};

@@ -109,7 +109,14 @@ void ArriveOffline(GameManager& gm, int& createNeetCount, int arrivals, int leng
 
 }  // namespace
 
+void GameManager::UpdateAutoSave(float dt) {
+    // Frame times only add up: a long frame (a stall) saves once, not once per minute in it.
+    playSinceSave += dt;
+    if (playSinceSave >= kAutoSaveSeconds) DataSave();
+}
+
 void GameManager::DataSave() {
+    playSinceSave = 0.0f;
     engine::SettingsStore* store = settingsStore;
     store->setIntegerForKey("save", 1);
     store->setIntegerForKey("noNewNeetCount", noNewNeetCount);
@@ -157,6 +164,7 @@ void GameManager::DataSave() {
 
 void GameManager::DataLoad() {
     engine::SettingsStore* store = settingsStore;
+    playSinceSave = 0.0f;
     whiteMoney = true;
     waitSoul = 0;
     helpPtr = nullptr;
@@ -243,6 +251,8 @@ void GameManager::DataLoad() {
         const int t = store->getIntegerForKey(keys.type[k].c_str());
         const int life = store->getIntegerForKey(keys.life[k].c_str());
         float runAway = store->getFloatForKey(keys.runAway[k].c_str());
+        // A stored infinity or NaN is no time: the key's default.
+        if (!std::isfinite(runAway)) runAway = 0.0f;
         if (t < 0 || t >= TYPE_COUNT || life < 1) {
             engine::log(kTag, "saved NEET %d (type %d, life %d) skipped", k + 1, t, life);
             continue;

@@ -87,6 +87,15 @@ private:
     size_t i_ = 0;
 };
 
+// An element's whole text, as XML reads it: the text and CDATA pieces that comments or
+// processing instructions split are one value ("12<!-- c -->34" is 1234).
+std::string textOf(xml_node node) {
+    std::string out;
+    for (xml_node c = node.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) out += c.value();
+    return out;
+}
+
 // A plist <dict>: alternating <key> and value elements. A repeated key keeps the later value,
 // as a dictionary read from the file would.
 class Dict {
@@ -108,31 +117,31 @@ public:
                 continue;
             }
             if (std::string_view(child.name()) == "key") break;
-            std::string_view name = key.child_value();
+            std::string name = textOf(key);
             auto [it, inserted] = index_.try_emplace(name, entries_.size());
             if (inserted) {
-                entries_.emplace_back(name, child);
+                entries_.emplace_back(std::move(name), child);
             } else {
                 entries_[it->second].second = child;
             }
             key = xml_node();
         }
         if (key) {
-            error = what + ": key " + quote(key.child_value()) + " has no value";
+            error = what + ": key " + quote(textOf(key)) + " has no value";
             return false;
         }
         return true;
     }
 
     xml_node find(std::string_view name) const {
-        auto it = index_.find(name);
+        auto it = index_.find(std::string(name));
         return it == index_.end() ? xml_node() : entries_[it->second].second;
     }
-    const std::vector<std::pair<std::string_view, xml_node>>& entries() const { return entries_; }
+    const std::vector<std::pair<std::string, xml_node>>& entries() const { return entries_; }
 
 private:
-    std::vector<std::pair<std::string_view, xml_node>> entries_;
-    std::unordered_map<std::string_view, size_t> index_;
+    std::vector<std::pair<std::string, xml_node>> entries_;
+    std::unordered_map<std::string, size_t> index_;
 };
 
 // Reads the values of one dictionary; every failure names the dictionary and the key.
@@ -148,15 +157,15 @@ public:
         xml_node v = dict_.find(key);
         std::string_view kind = v.name();
         if (kind != "integer" && kind != "real" && kind != "string") return fail(key, "is not a number");
-        if (!parseFloat(trim(v.child_value()), out))
-            return fail(key, quote(v.child_value()) + " is not a number");
+        const std::string t = textOf(v);
+        if (!parseFloat(trim(t), out)) return fail(key, quote(t) + " is not a number");
         return true;
     }
 
     bool text(std::string_view key, std::string& out) {
         xml_node v = dict_.find(key);
         if (std::string_view(v.name()) != "string") return fail(key, "is not a string");
-        out = v.child_value();
+        out = textOf(v);
         return true;
     }
 
@@ -168,7 +177,8 @@ public:
             return true;
         }
         if (kind == "integer" || kind == "string") {
-            std::string_view t = trim(v.child_value());
+            const std::string whole = textOf(v);
+            std::string_view t = trim(whole);
             if (t == "1" || t == "true" || t == "YES") {
                 out = true;
                 return true;
@@ -276,7 +286,7 @@ bool readFormat3(Fields& f, const Dict& dict, const std::string& what, SheetData
     if (std::string_view(list.name()) != "array") return f.fail("aliases", "is not an array");
     for (xml_node a = list.first_child(); a; a = a.next_sibling()) {
         if (a.type() != pugi::node_element) continue;
-        std::string_view alias = a.child_value();
+        const std::string alias = textOf(a);
         if (std::string_view(a.name()) != "string" || alias.empty()) {
             error = what + ": aliases hold something other than a name";
             return false;
@@ -288,7 +298,9 @@ bool readFormat3(Fields& f, const Dict& dict, const std::string& what, SheetData
 
 bool parseInto(const std::string& text, SheetData& sheet, std::string& error) {
     pugi::xml_document doc;
-    pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
+    // White-space text is kept: a frame named " " is a frame, as any XML reader has it.
+    pugi::xml_parse_result parsed =
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata);
     if (!parsed) {
         error = std::string("not XML: ") + parsed.description() + " at byte " + std::to_string(parsed.offset);
         return false;
@@ -311,7 +323,7 @@ bool parseInto(const std::string& text, SheetData& sheet, std::string& error) {
             float format = 0;
             if (!f.number("format", format)) return false;
             if (format != std::trunc(format) || format < 0 || format > 3) {
-                return f.fail("format", "is " + quote(meta.find("format").child_value()) + ", not 0 to 3");
+                return f.fail("format", "is " + quote(textOf(meta.find("format"))) + ", not 0 to 3");
             }
             sheet.format = static_cast<int>(format);
         }

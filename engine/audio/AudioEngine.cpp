@@ -52,7 +52,13 @@ void AudioEngine::setBackgroundMusicVolume(float v) {
 }
 
 unsigned AudioEngine::playEffect(const char* name) {
-    played_.push_back({name ? name : "", effectsVolume_});
+    if (played_.empty()) played_.resize(kPlayedKept);
+    PlayedEffect& slot = played_[playedNext_];
+    // Assigning into the slot's string reuses its buffer.
+    slot.name.assign(name ? name : "");
+    slot.volume = effectsVolume_;
+    playedNext_ = (playedNext_ + 1) % kPlayedKept;
+    playedCount_ = std::min(playedCount_ + 1, kPlayedKept);
     const std::string& path = resolve(name);
     if (backend_ && !path.empty()) backend_->playEffect(path);
     return nextEffectId_++;
@@ -84,7 +90,10 @@ std::vector<std::string> AudioEngine::takePlayedEffects() {
 
 std::vector<AudioEngine::PlayedEffect> AudioEngine::takePlayedEffectsWithVolumes() {
     std::vector<PlayedEffect> out;
-    out.swap(played_);
+    out.reserve(playedCount_);
+    for (size_t i = 0; i < playedCount_; ++i)
+        out.push_back(played_[(playedNext_ + kPlayedKept - playedCount_ + i) % kPlayedKept]);
+    playedCount_ = 0;
     return out;
 }
 

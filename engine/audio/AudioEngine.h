@@ -41,7 +41,10 @@ public:
     void setEffectsVolume(float v);
     float getEffectsVolume() const { return effectsVolume_; }
 
-    // For the dump: the music asked for (as named) and the effects played since the last take.
+    // For the dump: the music asked for (as named) and the effects played since the last take,
+    // the latest kPlayedKept of them: a host that never takes them (a phone, the simulator)
+    // keeps a fixed ring, filled without allocating once its names have been seen.
+    static constexpr size_t kPlayedKept = 4096;
     const std::string& getMusicName() const { return musicName_; }
     std::vector<std::string> takePlayedEffects();
     // The same, with the effects volume each one played at (a sound at volume 0 is silent).
@@ -58,7 +61,9 @@ private:
     std::string musicName_;
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;
-    std::vector<PlayedEffect> played_;
+    std::vector<PlayedEffect> played_;  // the ring: kPlayedKept slots once the first plays
+    size_t playedNext_ = 0;             // the slot the next effect takes
+    size_t playedCount_ = 0;            // effects in the ring, at most kPlayedKept
     unsigned nextEffectId_ = 1;
     // Sound names resolved to paths ("" when not found) until the search paths change: an
     // effect played again looks up no file.

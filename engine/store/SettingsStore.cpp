@@ -3,6 +3,7 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/store/StoreRows.h"
 
 #include <sqlite3.h>
 #include <unistd.h>
@@ -12,15 +13,19 @@
 #include <cctype>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -33,18 +38,8 @@ constexpr const char* kTag = "store";
 // The files SQLite keeps beside the database; they belong to it and move with it.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
-struct Value {
-    bool isReal = false;
-    int64_t integer = 0;
-    double real = 0.0;
-
-    bool sameAs(const Value& o) const {
-        if (isReal != o.isReal) return false;
-        if (!isReal) return integer == o.integer;
-        // Bit for bit: -0.0 ≠ 0.0; a NaN is itself.
-        return std::bit_cast<uint64_t>(real) == std::bit_cast<uint64_t>(o.real);
-    }
-};
+using store::StoredValue;
+using Value = StoredValue;
 
 // A statement for one use (open-time checks); finalized when it goes out of scope.
 class Query {
@@ -72,28 +67,6 @@ private:
 
 enum class Opened { Store, NotStore, Failed };
 
-// Errors of the moment (locks, I/O, permissions, memory) say nothing about the file's content:
-// such a file is never moved aside. Anything else met while reading it means it is no store.
-bool isTransient(int rc) {
-    switch (rc & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_READONLY:
-        case SQLITE_INTERRUPT:
-        case SQLITE_IOERR:
-        case SQLITE_FULL:
-        case SQLITE_CANTOPEN:
-        case SQLITE_PROTOCOL:
-        case SQLITE_PERM:
-        case SQLITE_AUTH:
-        case SQLITE_ABORT:
-            return true;
-        default:
-            return false;
-    }
-}
-
 enum class Affinity { Integer, Text, Blob, Real, Numeric };
 
 // SQLite's rules for a declared column type (section 3.1 of "Datatypes In SQLite").
@@ -105,44 +78,6 @@ Affinity affinityOf(std::string type) {
     if (type.empty() || has("BLOB")) return Affinity::Blob;
     if (has("REAL") || has("FLOA") || has("DOUB")) return Affinity::Real;
     return Affinity::Numeric;
-}
-
-// SQLite cannot hold a NaN as REAL (it becomes NULL), so a NaN float is kept as the 4 bytes of
-// its bit pattern, little-endian; this is the only BLOB the store writes or reads.
-void nanToBytes(float f, unsigned char out[4]) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, 4);
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(bits >> (8 * i));
-}
-
-bool bytesToNan(const void* data, int size, float& out) {
-    if (size != 4) return false;
-    const auto* b = static_cast<const unsigned char*>(data);
-    uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) bits |= static_cast<uint32_t>(b[i]) << (8 * i);
-    std::memcpy(&out, &bits, 4);
-    return std::isnan(out);
-}
-
-// A number written as text by a tool: "42" is an integer, "2.5" a real; anything else is not.
-bool parseNumber(std::string_view s, Value& out) {
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
-    while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
-    if (s.empty()) return false;
-    const char* end = s.data() + s.size();
-    int64_t i = 0;
-    auto ri = std::from_chars(s.data(), end, i);
-    if (ri.ec == std::errc() && ri.ptr == end) {
-        out = Value{false, i, 0.0};
-        return true;
-    }
-    double d = 0.0;
-    auto rd = std::from_chars(s.data(), end, d);
-    if (rd.ec == std::errc() && rd.ptr == end) {
-        out = Value{true, 0, d};
-        return true;
-    }
-    return false;
 }
 
 bool pathExists(const std::string& p) {
@@ -214,10 +149,20 @@ struct SettingsStore::Impl {
     // full is logged once, not once a flush.
     bool reported = false;
     std::map<std::string, Value, std::less<>> values;
+    mutable std::set<std::string, std::less<>> nonFiniteLogged;
+    SettingsStore::OpenOutcome outcome = SettingsStore::OpenOutcome::Fine;
+    std::string outcomeDetail;
+    // What the last failed write or commit said ("" once a commit succeeds), and the last
+    // failed checkpoint ("" once one succeeds): the save has not reached the disk meanwhile.
+    std::string commitError, checkpointError;
 
     void open();
     void openReadOnly();
     Opened tryOpen(std::string& why, bool readOnlyOpen = false);
+    Opened tryOpenWithRetries(std::string& why);
+    bool headerJudged = false;
+    bool reconnect = false;  // the connection is opened again before the next save
+    bool reopen();           // the last NotStore came from the file's first bytes
     Opened checkAndLoad(std::string& why);
     bool setUp(std::string& why);
     std::string moveAside();
@@ -243,6 +188,16 @@ struct SettingsStore::Impl {
         f.absentAtSize = f.value ? SIZE_MAX : values.size();
         return f.value;
     }
+    // A number key holding an infinity or a NaN (a tool wrote it, or a float was read as a
+    // number) reads as the caller's default: no count, switch or clock can be infinite. Said
+    // once a key.
+    const Value* finite(const char* key, const Value* v) const {
+        if (!v || !v->isReal || std::isfinite(v->real)) return v;
+        if (nonFiniteLogged.insert(key ? key : "").second)
+            engine::log(kTag, "%s: key \"%s\" holds %g, not a finite number; it reads as its default",
+                        path.c_str(), key ? key : "", v->real);
+        return nullptr;
+    }
     void set(const char* key, const Value& v);
     bool ensureTransaction();
     bool write(const char* key, const Value& v);
@@ -258,11 +213,20 @@ Opened SettingsStore::Impl::tryOpen(std::string& why, bool readOnlyOpen) {
     if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
         char head[16];
         size_t n = std::fread(head, 1, sizeof head, f);
+        const int readError = std::ferror(f) ? errno : 0;
         std::fclose(f);
+        if (readError != 0) {
+            why = std::string("cannot read its first bytes: ") + std::strerror(readError);
+            return Opened::Failed;
+        }
         if (n > 0 && (n < sizeof head || std::memcmp(head, "SQLite format 3", sizeof head) != 0)) {
             why = "not an SQLite file";
+            headerJudged = true;
             return Opened::NotStore;
         }
+    } else if (errno != ENOENT) {
+        why = std::string("cannot open it: ") + std::strerror(errno);
+        return Opened::Failed;
     }
     int rc;
     if (readOnlyOpen) {
@@ -287,6 +251,13 @@ Opened SettingsStore::Impl::tryOpen(std::string& why, bool readOnlyOpen) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     Opened r = checkAndLoad(why);
     if (r != Opened::Store) values.clear();
+    // SQLite may take a failed read for damage; the system's own read of the bytes says which.
+    std::string readWhy;
+    if (r == Opened::NotStore &&
+        (!store::readsWhole(path, readWhy) || !store::readsWhole(path + "-wal", readWhy))) {
+        why = "read error (" + readWhy + ") while checking: " + why;
+        r = Opened::Failed;
+    }
     return r;
 }
 
@@ -294,18 +265,24 @@ Opened SettingsStore::Impl::tryOpen(std::string& why, bool readOnlyOpen) {
 Opened SettingsStore::Impl::checkAndLoad(std::string& why) {
     auto error = [&](int rc) {
         why = sqlite3_errmsg(db);
-        return isTransient(rc) ? Opened::Failed : Opened::NotStore;
+        return store::isTransient(rc) ? Opened::Failed : Opened::NotStore;
     };
     {
-        Query check(db, "PRAGMA quick_check(1)");
-        int rc = check.step();
-        if (rc != SQLITE_ROW) return error(rc);
-        std::string verdict = check.text(0);
+        // Every page, index against table: a quick check passes a damaged index that the game
+        // would then write into. A save is tens of KiB, so this is a few ms.
+        Query check(db, "PRAGMA integrity_check(20)");
+        std::string verdict;
+        int rc;
+        while ((rc = check.step()) == SQLITE_ROW) {
+            if (!verdict.empty()) verdict += "; ";
+            verdict += check.text(0);
+        }
+        if (rc != SQLITE_DONE) return error(rc);
         if (verdict != "ok") {
             for (char& ch : verdict)
                 if (ch == '\n') ch = ' ';
             why = "damaged: " + verdict;
-            return Opened::NotStore;
+            return store::verdictIsReadError(verdict) ? Opened::Failed : Opened::NotStore;
         }
     }
     bool anyObject = false;
@@ -362,31 +339,8 @@ Opened SettingsStore::Impl::checkAndLoad(std::string& why) {
         }
         std::string key = rows.text(0);
         Value v;
-        bool ok = true;
         const char* kind = "";
-        switch (sqlite3_column_type(s, 1)) {
-            case SQLITE_INTEGER:
-                v = Value{false, sqlite3_column_int64(s, 1), 0.0};
-                break;
-            case SQLITE_FLOAT:
-                v = Value{true, 0, sqlite3_column_double(s, 1)};
-                break;
-            case SQLITE_TEXT:
-                ok = parseNumber(rows.text(1), v);
-                kind = "text";
-                break;
-            case SQLITE_BLOB: {
-                float f = 0.0f;
-                ok = bytesToNan(sqlite3_column_blob(s, 1), sqlite3_column_bytes(s, 1), f);
-                v = Value{true, 0, static_cast<double>(f)};
-                kind = "a blob";
-                break;
-            }
-            default:
-                ok = false;
-                kind = "null";
-                break;
-        }
+        const bool ok = store::readValue(s, 1, v, kind);
         if (!ok) {
             engine::log(kTag, "%s: ignored key \"%s\": its value is %s, not a number", path.c_str(),
                         key.c_str(), kind);
@@ -399,7 +353,6 @@ Opened SettingsStore::Impl::checkAndLoad(std::string& why) {
 }
 
 bool SettingsStore::Impl::setUp(std::string& why) {
-    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     {
         Query mode(db, "PRAGMA journal_mode=WAL");
         int rc = mode.step();
@@ -427,6 +380,8 @@ bool SettingsStore::Impl::setUp(std::string& why) {
         why = sqlite3_errmsg(db);
         return false;
     }
+    // A store now: closing may checkpoint it.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return true;
 }
 
@@ -475,13 +430,44 @@ void SettingsStore::Impl::openReadOnly() {
     close();
 }
 
+// Opened and set up for writing. An error of the moment gets a few more tries with a short
+// pause; damage SQLite reports is confirmed by one more try, since SQLite reports some failed
+// reads as damage and a failed read of the moment does not come back.
+Opened SettingsStore::Impl::tryOpenWithRetries(std::string& why) {
+    constexpr int kTries = 4;
+    Opened r = Opened::Failed;
+    int damageSeen = 0;
+    for (int attempt = 1; attempt <= kTries; ++attempt) {
+        headerJudged = false;
+        r = tryOpen(why);
+        if (r == Opened::Store) {
+            if (setUp(why)) return r;
+            r = Opened::Failed;
+        }
+        if (r == Opened::NotStore && (headerJudged || ++damageSeen >= 2)) return r;
+        close();
+        values.clear();
+        if (attempt < kTries) {
+            engine::log(kTag, "%s: cannot read it (%s); trying again", path.c_str(), why.c_str());
+            // A disk of the moment gets a pause; damage is only read again.
+            if (r == Opened::Failed) std::this_thread::sleep_for(std::chrono::milliseconds(20 * attempt));
+        }
+    }
+    // Damage once and errors after it: the disk is in doubt, the file is not judged.
+    return Opened::Failed;
+}
+
 void SettingsStore::Impl::open() {
     if (readOnly) {
         openReadOnly();
         return;
     }
     std::string why;
-    Opened r = tryOpen(why);
+    // Companions SQLite makes while trying to read are its own, and go again if the save
+    // cannot be read.
+    bool hadCompanion[std::size(kCompanions)];
+    for (size_t i = 0; i < std::size(kCompanions); ++i) hadCompanion[i] = pathExists(path + kCompanions[i]);
+    Opened r = tryOpenWithRetries(why);
     // SQLite opens a file it may not write read only, without saying so.
     if ((r == Opened::Failed || (r == Opened::Store && sqlite3_db_readonly(db, "main") == 1)) &&
         !canWrite(path)) {
@@ -493,6 +479,18 @@ void SettingsStore::Impl::open() {
         openReadOnly();
         return;
     }
+    if (r == Opened::Failed && pathExists(path)) {
+        // The disk failed, not the file: it stays exactly as it is and nothing is written.
+        close();
+        values.clear();
+        for (size_t i = 0; i < std::size(kCompanions); ++i)
+            if (!hadCompanion[i]) ::unlink((path + kCompanions[i]).c_str());
+        outcome = SettingsStore::OpenOutcome::Unreadable;
+        outcomeDetail = why;
+        engine::log(kTag, "%s cannot be read (%s): it is left untouched; a new game is played in memory only",
+                    path.c_str(), why.c_str());
+        return;
+    }
     if (r == Opened::NotStore) {
         close();
         std::string aside = moveAside();
@@ -501,13 +499,34 @@ void SettingsStore::Impl::open() {
                 kTag,
                 "%s is not a readable store (%s) and stays where it is; settings are kept in memory only",
                 path.c_str(), why.c_str());
+            outcome = SettingsStore::OpenOutcome::Damaged;
+            outcomeDetail = "it stays at " + path + " and progress is not kept";
             return;
         }
         engine::log(kTag, "%s is not a readable store (%s): moved aside to %s; a new store starts",
                     path.c_str(), why.c_str(), aside.c_str());
+        store::Salvage salvage = store::salvageRows(aside);
+        const bool saved = std::any_of(salvage.rows.begin(), salvage.rows.end(),
+                                       [](const auto& row) { return row.first == "save"; });
+        outcome = SettingsStore::OpenOutcome::Damaged;
+        if (saved) {
+            outcomeDetail = std::to_string(salvage.rows.size()) + " of " + std::to_string(salvage.total) +
+                            " values kept; the damaged file is at " + aside;
+        } else {
+            outcomeDetail = "no saved game could be kept (" + std::to_string(salvage.rows.size()) + " of " +
+                            std::to_string(salvage.total) +
+                            " values read); a new game starts; the file is at " + aside;
+        }
+        engine::log(kTag, "%s: %s", path.c_str(), outcomeDetail.c_str());
         r = tryOpen(why);
+        if (r == Opened::Store && !setUp(why)) r = Opened::Failed;
+        if (r == Opened::Store && saved) {
+            for (auto& [key, v] : salvage.rows) values.insert_or_assign(std::move(key), v);
+            resync = true;
+            flush();
+        }
     }
-    if (r == Opened::Store && setUp(why)) return;
+    if (r == Opened::Store) return;
     engine::log(kTag, "%s: cannot open the store (%s); settings are kept in memory only", path.c_str(),
                 why.c_str());
     close();
@@ -524,6 +543,11 @@ void SettingsStore::Impl::close() {
 }
 
 void SettingsStore::Impl::failed(const char* what) {
+    commitError = std::string(what) + " failed: " + sqlite3_errmsg(db);
+    // After a failed read the connection may hold a page it could not read, and fail every
+    // later save; the next save opens the file again.
+    const int rc = sqlite3_extended_errcode(db) & 0xff;
+    if (rc == SQLITE_IOERR || rc == SQLITE_CORRUPT) reconnect = true;
     if (!reported)
         engine::log(kTag, "%s: %s failed (%s); values are kept in memory and written again later",
                     path.c_str(), what, sqlite3_errmsg(db));
@@ -555,7 +579,7 @@ bool SettingsStore::Impl::write(const char* key, const Value& v) {
         sqlite3_bind_double(upsert, 2, v.real);
     } else {
         unsigned char bytes[4];
-        nanToBytes(static_cast<float>(v.real), bytes);
+        store::nanToBytes(static_cast<float>(v.real), bytes);
         sqlite3_bind_blob(upsert, 2, bytes, 4, SQLITE_TRANSIENT);
     }
     int rc = sqlite3_step(upsert);
@@ -592,7 +616,28 @@ void SettingsStore::Impl::set(const char* key, const Value& v) {
     if (ensureTransaction()) write(key, v);
 }
 
+bool SettingsStore::Impl::reopen() {
+    // Memory is newer than the file: the rows read again are dropped, and swapping keeps the
+    // map's nodes where the named keys found them.
+    std::map<std::string, Value, std::less<>> kept;
+    kept.swap(values);
+    close();
+    std::string why;
+    Opened r = tryOpen(why);
+    if (r == Opened::Store && !setUp(why)) r = Opened::Failed;
+    values.swap(kept);
+    if (r != Opened::Store) {
+        close();
+        commitError = "cannot open the save again: " + why;
+        return false;
+    }
+    reconnect = false;
+    resync = true;
+    return true;
+}
+
 void SettingsStore::Impl::flush() {
+    if (reconnect && !reopen()) return;
     if (!db) return;
     if (resync && !(ensureTransaction() && writeAll())) return;
     if (!inTransaction) return;
@@ -604,6 +649,7 @@ void SettingsStore::Impl::flush() {
     }
     inTransaction = false;
     reported = false;
+    commitError.clear();
 }
 
 void SettingsStore::Impl::checkpoint() {
@@ -611,7 +657,15 @@ void SettingsStore::Impl::checkpoint() {
     if (!db) return;
     // With synchronous=NORMAL a checkpoint syncs the WAL before and the database after copying.
     int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (rc != SQLITE_OK) engine::log(kTag, "%s: checkpoint failed (%s)", path.c_str(), sqlite3_errmsg(db));
+    if (rc == SQLITE_OK) {
+        checkpointError.clear();
+        return;
+    }
+    // A disk that stays full fails every checkpoint: said once until one succeeds.
+    if (checkpointError.empty())
+        engine::log(kTag, "%s: checkpoint failed (%s); tried again at the next save", path.c_str(),
+                    sqlite3_errmsg(db));
+    checkpointError = std::string("checkpoint failed: ") + sqlite3_errmsg(db);
 }
 
 namespace {
@@ -696,15 +750,18 @@ SettingsStore::Key::Key(const char* name) {
 }
 
 int SettingsStore::getIntegerForKey(const Key& key, int defaultValue) const {
-    return integerOf(use()->find(key, key.id_), defaultValue);
+    const Impl* impl = use();
+    return integerOf(impl->finite(key.name(), impl->find(key, key.id_)), defaultValue);
 }
 
 int SettingsStore::getIntegerForKey(const char* key, int defaultValue) const {
-    return integerOf(use()->find(key), defaultValue);
+    const Impl* impl = use();
+    return integerOf(impl->finite(key, impl->find(key)), defaultValue);
 }
 
 int64_t SettingsStore::getInteger64ForKey(const char* key, int64_t defaultValue) const {
-    const Value* v = use()->find(key);
+    const Impl* impl = use();
+    const Value* v = impl->finite(key, impl->find(key));
     if (!v) return defaultValue;
     if (!v->isReal) return v->integer;
     if (std::isnan(v->real)) return defaultValue;
@@ -716,7 +773,8 @@ int64_t SettingsStore::getInteger64ForKey(const char* key, int64_t defaultValue)
 }
 
 bool SettingsStore::getBoolForKey(const char* key, bool defaultValue) const {
-    const Value* v = use()->find(key);
+    const Impl* impl = use();
+    const Value* v = impl->finite(key, impl->find(key));
     if (!v) return defaultValue;
     if (!v->isReal) return v->integer != 0;
     if (std::isnan(v->real)) return defaultValue;
@@ -743,6 +801,19 @@ void SettingsStore::setBoolForKey(const char* key, bool value) {
 
 void SettingsStore::setFloatForKey(const char* key, float value) {
     use()->set(key, Value{true, 0, static_cast<double>(value)});
+}
+
+SettingsStore::OpenOutcome SettingsStore::openOutcome() const {
+    return use()->outcome;
+}
+
+const std::string& SettingsStore::openDetail() const {
+    return use()->outcomeDetail;
+}
+
+const std::string& SettingsStore::saveFailure() const {
+    const Impl* impl = use();
+    return impl->commitError.empty() ? impl->checkpointError : impl->commitError;
 }
 
 bool SettingsStore::isWritable() const {

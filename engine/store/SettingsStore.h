@@ -67,6 +67,15 @@ public:
     // Every key and value, sorted by key.
     std::vector<Entry> entries() const;
     const std::string& getPath() const { return path_; }
+    // What opening found: Unreadable when the system could not read the save (it is left as it
+    // is and nothing is written); Damaged when it was moved aside (the rows that could be read
+    // are kept when they hold a saved game). openDetail() says what, for the player.
+    enum class OpenOutcome { Fine, Unreadable, Damaged };
+    OpenOutcome openOutcome() const;
+    const std::string& openDetail() const;
+    // "" while the last flush and checkpoint reached the file; otherwise what failed. A failed
+    // save is tried again at the next flush.
+    const std::string& saveFailure() const;
     // Whether values reach the file: false when read only or kept in memory after a failure.
     bool isWritable() const;
 

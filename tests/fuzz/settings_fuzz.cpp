@@ -131,7 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.data = paths.data;
     options.script = paths.script;
     options.assets = std::string(PELKO_BINARY_DIR) + "/assets";
-    // 0, or 3 for a NaN at a dump; there is no dump here, so anything but 0 is a fault.
+    // The dump reads every stored value and the whole state: no stored value may fail it.
+    options.dump = paths.data + "/end.json";
     if (pelko::runHarness(options) != 0) __builtin_trap();
     return 0;
 }

@@ -147,5 +147,35 @@ TEST_F(SaveKill, AStoreFromBeforeTheSavedCountStillLoads) {
     ExpectFirstNeets(kHouse);
 }
 
+// With no background event the game still saves after every minute of play in the house, so a
+// kill loses at most that minute; a save of any kind starts the minute again.
+TEST_F(SaveKill, AMinuteOfPlaySavesTheGame) {
+    WriteSave({false, S, 900, 1, static_cast<int>(now_), kHouse});
+    Load();
+    const int start = store()->getIntegerForKey("money");
+    constexpr float kFrame = 1.0f / 60.0f;
+    gm()->AddMoney(100);
+    for (int i = 0; i < 59 * 60; ++i) gm()->UpdateAutoSave(kFrame);
+    EXPECT_EQ(store()->getIntegerForKey("money"), start) << "saved before the minute was up";
+    for (int i = 0; i < 61; ++i) gm()->UpdateAutoSave(kFrame);
+    EXPECT_EQ(store()->getIntegerForKey("money"), start + 100);
+    EXPECT_EQ(store()->getIntegerForKey("save"), 1);
+    EXPECT_EQ(store()->getInteger64ForKey("saveTime"), gm()->GetRealTime());
+
+    // A background save half-way restarts the minute.
+    for (int i = 0; i < 30 * 60; ++i) gm()->UpdateAutoSave(kFrame);
+    gm()->AddMoney(5);
+    gm()->DataSave();
+    gm()->AddMoney(7);
+    for (int i = 0; i < 59 * 60; ++i) gm()->UpdateAutoSave(kFrame);
+    EXPECT_EQ(store()->getIntegerForKey("money"), start + 105);
+    // One long frame saves once.
+    gm()->UpdateAutoSave(600.0f);
+    EXPECT_EQ(store()->getIntegerForKey("money"), start + 112);
+    Kill();
+    Load();
+    EXPECT_EQ(gm()->GetMoney(), start + 112);
+}
+
 }  // namespace
 }  // namespace save_test

@@ -1,9 +1,9 @@
 // A test VFS below SQLite, over the system's: it counts and can fail writes, syncs and reads
-// (the Nth one, or all of them: a full disk), can fail the Nth allocation, and records what each
-// file holds as of its last sync, so that a power cut at any moment can be laid out on disk:
-// everything not synced is lost, and the last write not synced is torn inside its last sector.
-// Registered as the default VFS while it lives; SQLite is restarted around it, so no connection
-// may be open when it is made or destroyed.
+// (the Nth one, or all of them: a full disk), opens and locks, can fail the Nth allocation, and records what
+// each file holds as of its last sync, so that a power cut at any moment can be laid out on disk: everything
+// not synced is lost, and the last write not synced is torn inside its last sector. Registered as the default
+// VFS while it lives; SQLite is restarted around it, so no connection may be open when it is made or
+// destroyed.
 #pragma once
 
 #include <sqlite3.h>
@@ -22,7 +22,7 @@ namespace pelko_test {
 
 class FaultVfs {
 public:
-    enum Op { Write, Sync, Read, Alloc, OpCount };
+    enum Op { Write, Sync, Read, Alloc, Open, Lock, OpCount };
     static constexpr int kSector = 512;
 
     FaultVfs() {
@@ -200,7 +200,11 @@ private:
                 return rc;
             },
             [](sqlite3_file* f, sqlite3_int64* size) { return on(f).xFileSize(real(f), size); },
-            [](sqlite3_file* f, int lock) { return on(f).xLock(real(f), lock); },
+            [](sqlite3_file* f, int lock) {
+                File* s = file(f);
+                if (s->vfs->fault(Lock)) return s->vfs->rc_[Lock] ? s->vfs->rc_[Lock] : SQLITE_IOERR_LOCK;
+                return s->realMethods->xLock(s->real(), lock);
+            },
             [](sqlite3_file* f, int lock) { return on(f).xUnlock(real(f), lock); },
             [](sqlite3_file* f, int* out) { return on(f).xCheckReservedLock(real(f), out); },
             [](sqlite3_file* f, int op, void* arg) { return on(f).xFileControl(real(f), op, arg); },
@@ -228,6 +232,7 @@ private:
         shim->vfs = me;
         shim->path = nullptr;
         shim->base.pMethods = nullptr;
+        if (me->fault(Open)) return me->rc_[Open] ? me->rc_[Open] : SQLITE_CANTOPEN;
         int rc = me->real_->xOpen(me->real_, name, shim->real(), flags, outFlags);
         if (rc != SQLITE_OK || !shim->real()->pMethods) return rc;
         shim->realMethods = shim->real()->pMethods;

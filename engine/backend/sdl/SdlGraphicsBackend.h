@@ -91,6 +91,8 @@ public:
     void setFullscreen(bool on);
     bool isFullscreen() const;
     bool isHelpShown() const { return helpShown_; }
+    // The window's own title from now on, in place of the one it was made with.
+    void setTitle(const std::string& title);
     // A message drawn over the picture until replaced ("" for none); not in captures.
     void setToast(std::string text) { toast_ = std::move(text); }
     // The font for toasts with letters beyond the block font's (the player's language).

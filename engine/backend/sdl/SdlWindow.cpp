@@ -59,6 +59,11 @@ void SdlGraphicsBackend::onViewCreated(const std::string& title) {
     syncViewFrameSize();
 }
 
+void SdlGraphicsBackend::setTitle(const std::string& title) {
+    title_ = title;
+    if (impl_->window) SDL_SetWindowTitle(impl_->window, title_.c_str());
+}
+
 void SdlGraphicsBackend::showWindow(const std::string& title) {
     if (!impl_->window) return;
     SDL_SetWindowTitle(impl_->window, title_.empty() ? title.c_str() : title_.c_str());

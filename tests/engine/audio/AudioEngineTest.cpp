@@ -4,6 +4,7 @@
 #include "../assets/AssetTestSupport.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/null/NullAudio.h"
+#include "tests/support/AllocCounter.h"
 
 namespace asset_test {
 namespace {
@@ -119,6 +120,25 @@ TEST_F(AudioEngineTest, WithoutABackendNothingBreaks) {
     audio()->stopAllEffects();
     EXPECT_FALSE(audio()->isBackgroundMusicPlaying());
     EXPECT_EQ(audio()->takePlayedEffects(), std::vector<std::string>{"hit.mp3"});
+}
+
+// A host that never takes the record (the simulator, a phone) keeps only the latest effects,
+// and a steady frame's effects allocate nothing.
+TEST_F(AudioEngineTest, ThePlayedRecordIsBoundedAndAllocatesNothingOnceFull) {
+    const size_t kept = AudioEngine::kPlayedKept;
+    for (size_t i = 0; i < 3 * kept + 5; ++i) audio()->playEffect(i % 2 ? "hit.mp3" : "coin.ogg");
+    const uint64_t before = gAllocations.load();
+    gCounting = true;
+    for (size_t i = 0; i < 10 * kept; ++i) audio()->playEffect(i % 2 ? "hit.mp3" : "coin.ogg");
+    gCounting = false;
+    EXPECT_EQ(gAllocations.load() - before, 0u);
+    audio()->playEffect("hit.mp3");
+    audio()->playEffect("coin.ogg");
+    const auto played = audio()->takePlayedEffects();
+    ASSERT_EQ(played.size(), kept);
+    EXPECT_EQ(played[kept - 2], "hit.mp3");
+    EXPECT_EQ(played[kept - 1], "coin.ogg");
+    EXPECT_TRUE(audio()->takePlayedEffects().empty());
 }
 
 }  // namespace

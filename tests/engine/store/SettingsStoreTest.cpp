@@ -15,6 +15,7 @@
 #include <bit>
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -601,6 +602,34 @@ TEST_F(SettingsStoreTest, SharedInstanceLivesInTheWritableFolder) {
     EXPECT_EQ(s->getPath(), other + "settings.sqlite");
     SettingsStore::destroyInstance();
     EXPECT_EQ(SettingsStore(other + "settings.sqlite").getIntegerForKey("n"), 7);
+}
+
+}  // namespace
+
+namespace {
+
+// A tool's infinity, NaN or word in a number key reads as the caller's default, said once a key;
+// the float reader keeps the bits it was given.
+TEST_F(SettingsStoreTest, NonFiniteAndWordValuesReadAsTheDefault) {
+    runSql(path_,
+           "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+           "INSERT INTO settings VALUES('defeat1', 9e999), ('defeat2', -9e999), ('isRevue', 'NaN'),"
+           "  ('isStartHelp', 'inf'), ('saveTime', 9e999), ('money', 12);");
+    SettingsStore s(path_);
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(s.getIntegerForKey("defeat1", 7), 7);
+        EXPECT_EQ(s.getIntegerForKey(SettingsStore::Key("defeat2"), -3), -3);
+        EXPECT_EQ(s.getBoolForKey("isRevue", true), true);
+        EXPECT_EQ(s.getIntegerForKey("isStartHelp", 4), 4);
+        EXPECT_EQ(s.getInteger64ForKey("saveTime", 99), 99);
+        EXPECT_EQ(s.getIntegerForKey("money"), 12);
+    }
+    EXPECT_TRUE(std::isinf(s.getFloatForKey("defeat1")));
+    int saidDefeat1 = 0;
+    for (const auto& l : logs_) saidDefeat1 += l.find("\"defeat1\"") != std::string::npos;
+    EXPECT_EQ(saidDefeat1, 1);
+    EXPECT_TRUE(logged("\"isRevue\": its value is text"));
+    EXPECT_FALSE(s.hasKey("isStartHelp"));
 }
 
 }  // namespace

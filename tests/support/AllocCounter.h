@@ -1,5 +1,5 @@
-// Heap allocations counted while a benchmark asks: this program's global operator new is
-// replaced. Include it in one source file of a benchmark program only.
+// Heap allocations counted while a benchmark or test asks: this program's global operator new is
+// replaced. Include it in one source file of a program only.
 #pragma once
 
 #include <benchmark/benchmark.h>

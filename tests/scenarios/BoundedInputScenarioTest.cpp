@@ -1,0 +1,85 @@
+// Input the program is handed is bounded: a script that is no regular file or too large, and
+// a clock pushed past what the game can count, are refused with one line and status 2.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Scenario.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string stderrText;
+};
+
+Outcome pelkoOnScript(const std::string& script, const std::string& extra = "") {
+    TempDir work;
+    const std::string cmd = "timeout 60 " + quote(PELKO_PROGRAM) + " --headless --script " + quote(script) +
+                            " " + extra + " 2>" + quote(work.path() + "/stderr.txt") + " >/dev/null";
+    const int status = std::system(cmd.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128, readAll(work.path() + "/stderr.txt")};
+}
+
+TEST(BoundedInput, ScriptsThatAreNoRegularFileOrTooLargeAreRefused) {
+    TempDir dir;
+    const std::string big = dir.path() + "/big.script";
+    { std::ofstream(big) << "frames 1\n"; }
+    fs::resize_file(big, (64u << 20) + 1);  // sparse: no disk used
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a device that never ends", "/dev/zero", "it is not a regular file"},
+        {"a folder", dir.path(), "it is not a regular file"},
+        {"over 64 MiB", big, "it is larger than 64 MiB"},
+        {"absent", dir.path() + "/absent.script", "cannot read it"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Outcome o = pelkoOnScript(c.path);
+        EXPECT_EQ(o.exitCode, 2);
+        EXPECT_EQ(o.stderrText, "pelko: cannot read the script " + c.path + ": " + c.why + "\n");
+    }
+}
+
+// The game's clock is whole seconds in an int: an advance past 2147483647 is a bad script
+// line, not a wrapped clock in the save.
+TEST(BoundedInput, AnAdvancePastTheClockLimitEndsTheRunWithTwo) {
+    TempDir dir;
+    const std::string script = dir.path() + "/run.script";
+    std::ofstream(script) << "frames 2\nadvance 347483640\nadvance 2\n";
+    Outcome fits = pelkoOnScript(script, "--epoch 1800000000");
+    EXPECT_EQ(fits.exitCode, 0) << fits.stderrText;
+    std::ofstream(script) << "frames 2\nadvance 347483640\nadvance 10\nframes 5\n";
+    Outcome past = pelkoOnScript(script, "--epoch 1800000000");
+    EXPECT_EQ(past.exitCode, 2);
+    EXPECT_NE(past.stderrText.find(
+                  "pelko: " + script +
+                  ": line 3: advance would take the clock past 2147483647, the game's clock limit"),
+              std::string::npos)
+        << past.stderrText;
+}
+
+// A dump and a screenshot appear whole under their names and leave no .part behind.
+TEST(BoundedInput, DumpsAndScreenshotsAreWrittenWhole) {
+    TempDir dir;
+    const std::string script = dir.path() + "/run.script";
+    std::ofstream(script) << "frames 2\ndump " << dir.path() << "/a.json\nscreenshot " << dir.path()
+                          << "/a.png\n";
+    Outcome o = pelkoOnScript(script);
+    ASSERT_EQ(o.exitCode, 0) << o.stderrText;
+    EXPECT_TRUE(fs::file_size(dir.path() + "/a.json") > 100);
+    EXPECT_TRUE(fs::file_size(dir.path() + "/a.png") > 100);
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        EXPECT_NE(e.path().extension(), ".part") << e.path();
+}
+
+}  // namespace
