@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/CheckedMain.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/TempFolder.h"
 #include "engine/backend/null/NullGraphics.h"
@@ -155,4 +156,4 @@ BENCHMARK(BM_MainLoopWithoutDrawing)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PELKO_BENCHMARK_MAIN()

@@ -22,6 +22,7 @@
 #include "actors/NeetTables.h"
 #include "app/CGameMain.h"
 #include "bench/AllocCounter.h"
+#include "bench/CheckedMain.h"
 #include "bench/HouseBench.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
@@ -188,4 +189,4 @@ BENCHMARK(FullHouseFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PELKO_BENCHMARK_MAIN()

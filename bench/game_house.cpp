@@ -24,6 +24,7 @@
 #include "actors/CMother.h"
 #include "app/CGameMain.h"
 #include "bench/AllocCounter.h"
+#include "bench/CheckedMain.h"
 #include "bench/HouseBench.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/AudioEngine.h"
@@ -138,4 +139,4 @@ BENCHMARK(MainSceneEngineFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PELKO_BENCHMARK_MAIN()
