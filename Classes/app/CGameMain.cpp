@@ -155,10 +155,7 @@ void CGameMain::update(float dt) {
     // At most one diary entry a frame; a notice only when none is up.
     const int diaryNum = gm->GetDiaryNum();
     if (diaryNum >= 0 && diaryNum < DIARY_COUNT) {
-        engine::SettingsStore* store = engine::SettingsStore::getInstance();
-        int met = 0;
-        for (int t = 0; t < NEET_TYPE_COUNT; ++t) met += store->getIntegerForKey(NeetDefeatStoreKey(t)) > 0;
-        if (met >= diaryThreshold[diaryNum]) {
+        if (DefeatedTypeCount() >= diaryThreshold[diaryNum]) {
             if (notice == nullptr) notice = new CNotice(CNotice::TYPE_NEW_DIARY);
             gm->AddDiaryNum();
         }

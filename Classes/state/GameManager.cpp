@@ -12,8 +12,8 @@
 
 GameManager* GameManager::mySingleton = nullptr;
 
-GameManager* GameManager::GetInstance() {
-    if (mySingleton == nullptr) mySingleton = new GameManager();
+GameManager* GameManager::CreateInstance() {
+    mySingleton = new GameManager();
     return mySingleton;
 }
 

@@ -38,7 +38,8 @@ public:
 
     // Created on first use; destroyed with the application, so that a next game in the same
     // process (the simulator, the tests) starts from a fresh state and a freshly seeded random.
-    static GameManager* GetInstance();
+    // Inline: it is asked for thousands of times a frame.
+    static GameManager* GetInstance() { return mySingleton != nullptr ? mySingleton : CreateInstance(); }
     static void DestroyInstance();
 
     // The game uses the instance above; a separate object is a fresh state (tests).
@@ -180,6 +181,7 @@ public:
 
 private:
     static GameManager* mySingleton;
+    static GameManager* CreateInstance();
 
     WEAPON_TYPE equipWeapon{};
     FOOD_TYPE nowSelectFood{};
