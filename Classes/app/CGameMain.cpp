@@ -12,6 +12,7 @@
 #include "offer/Qivmanager.h"
 #include "state/CNeetManager.h"
 #include "state/GameManager.h"
+#include "state/SlotScan.h"
 #include "state/StoredCount.h"
 #include "ui/CHelp.h"
 #include "ui/CIconManager.h"
@@ -175,12 +176,10 @@ void CGameMain::update(float dt) {
         if (help->GetCanDelete()) gm->DelHelp();
     }
 
-    for (int i = 0; i < GameManager::EFFECT_SLOTS; ++i) {
-        CEffect* sparkle = gm->GetAlphaEffectPtr(i);
-        if (sparkle == nullptr) continue;
+    ForEachFilled(gm->AlphaEffects(), [&](int i, CEffect* sparkle) {
         sparkle->Update(dt);
         if (sparkle->GetIsCanDelete()) gm->DelAlphaEffect(i);
-    }
+    });
 
     mother->Update(dt);
     neetManager->Update(dt);
@@ -194,13 +193,11 @@ void CGameMain::update(float dt) {
 
 void CGameMain::UpdateSoul(float dt) {
     GameManager* gm = GameManager::GetInstance();
-    for (int i = 0; i < GameManager::SOUL_SLOTS; ++i) {
-        CSoul* soul = gm->GetSoulPtr(i);
-        if (soul == nullptr) continue;
+    ForEachFilled(gm->Souls(), [&](int i, CSoul* soul) {
         soul->Update(dt);
         // Its sprite is already gone.
         if (soul->CanDelete()) gm->DelSoul(i);
-    }
+    });
 }
 
 bool CGameMain::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {

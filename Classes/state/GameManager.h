@@ -51,6 +51,10 @@ public:
     CNeetBase* GetNeetPtr(int i) const { return neets[i]; }
     void SetPtrNeet(int i, CNeetBase* neet) { neets[i] = neet; }
     CSoul* GetSoulPtr(int i) const { return souls[i]; }
+    // The whole registries, for ForEachFilled (state/SlotScan.h).
+    const auto& Souls() const { return souls; }
+    const auto& AttackEffects() const { return attackEffects; }
+    const auto& AlphaEffects() const { return alphaEffects; }
     void SetSoul(int i, CSoul* soul) { souls[i] = soul; }
     bool isThereSoul(CSoul* soul) const;
     void DeleteSoulData(CSoul* soul);
