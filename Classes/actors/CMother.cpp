@@ -231,7 +231,7 @@ void CMother::UpdateOwned(float dt) {
             flash->RemoveSprite();
             gm->DelAttackEffect(i);
         }
-    });
+    }, gm->FilledAttackEffects());
 }
 
 void CMother::LevelUp() {

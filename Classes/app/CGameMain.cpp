@@ -179,7 +179,7 @@ void CGameMain::update(float dt) {
     ForEachFilled(gm->AlphaEffects(), [&](int i, CEffect* sparkle) {
         sparkle->Update(dt);
         if (sparkle->GetIsCanDelete()) gm->DelAlphaEffect(i);
-    });
+    }, gm->FilledAlphaEffects());
 
     mother->Update(dt);
     neetManager->Update(dt);
@@ -197,7 +197,7 @@ void CGameMain::UpdateSoul(float dt) {
         soul->Update(dt);
         // Its sprite is already gone.
         if (soul->CanDelete()) gm->DelSoul(i);
-    });
+    }, gm->FilledSouls());
 }
 
 bool CGameMain::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {

@@ -31,7 +31,12 @@ bool GameManager::isThereSoul(CSoul* soul) const {
 }
 
 void GameManager::DeleteSoulData(CSoul* soul) {
-    std::replace(souls, souls + SOUL_SLOTS, soul, static_cast<CSoul*>(nullptr));
+    if (soul == nullptr) return;
+    for (CSoul*& slot : souls) {
+        if (slot != soul) continue;
+        slot = nullptr;
+        --filledSouls;
+    }
 }
 
 bool GameManager::isThereAttackEffect(CEffect* effect) const {
@@ -39,7 +44,12 @@ bool GameManager::isThereAttackEffect(CEffect* effect) const {
 }
 
 void GameManager::DeleteAttackEffect(CEffect* effect) {
-    std::replace(attackEffects, attackEffects + EFFECT_SLOTS, effect, static_cast<CEffect*>(nullptr));
+    if (effect == nullptr) return;
+    for (CEffect*& slot : attackEffects) {
+        if (slot != effect) continue;
+        slot = nullptr;
+        --filledAttackEffects;
+    }
 }
 
 bool GameManager::isThereAlphaEffect(CEffect* effect) const {
@@ -47,7 +57,12 @@ bool GameManager::isThereAlphaEffect(CEffect* effect) const {
 }
 
 void GameManager::DeleteAlphaEffect(CEffect* effect) {
-    std::replace(alphaEffects, alphaEffects + EFFECT_SLOTS, effect, static_cast<CEffect*>(nullptr));
+    if (effect == nullptr) return;
+    for (CEffect*& slot : alphaEffects) {
+        if (slot != effect) continue;
+        slot = nullptr;
+        --filledAlphaEffects;
+    }
 }
 
 void GameManager::AddMoney(int n) {
