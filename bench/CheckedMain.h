@@ -60,5 +60,7 @@ inline int runAll(int argc, char** argv) {
 }  // namespace bench_check
 
 // In place of BENCHMARK_MAIN().
-#define PELKO_BENCHMARK_MAIN() \
-    int main(int argc, char** argv) { return bench_check::runAll(argc, argv); }
+#define PELKO_BENCHMARK_MAIN()                  \
+    int main(int argc, char** argv) {           \
+        return bench_check::runAll(argc, argv); \
+    }

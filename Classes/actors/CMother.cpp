@@ -225,13 +225,16 @@ void CMother::UpdateOwned(float dt) {
         }
     }
     ForEachFilled(confetti, [&](int i, CEffect*) { UpdateAndDelete(confetti[i], dt); });
-    ForEachFilled(gm->AttackEffects(), [&](int i, CEffect* flash) {
-        flash->Update(dt);
-        if (flash->GetIsCanDelete()) {
-            flash->RemoveSprite();
-            gm->DelAttackEffect(i);
-        }
-    }, gm->FilledAttackEffects());
+    ForEachFilled(
+        gm->AttackEffects(),
+        [&](int i, CEffect* flash) {
+            flash->Update(dt);
+            if (flash->GetIsCanDelete()) {
+                flash->RemoveSprite();
+                gm->DelAttackEffect(i);
+            }
+        },
+        gm->FilledAttackEffects());
 }
 
 void CMother::LevelUp() {

@@ -176,10 +176,13 @@ void CGameMain::update(float dt) {
         if (help->GetCanDelete()) gm->DelHelp();
     }
 
-    ForEachFilled(gm->AlphaEffects(), [&](int i, CEffect* sparkle) {
-        sparkle->Update(dt);
-        if (sparkle->GetIsCanDelete()) gm->DelAlphaEffect(i);
-    }, gm->FilledAlphaEffects());
+    ForEachFilled(
+        gm->AlphaEffects(),
+        [&](int i, CEffect* sparkle) {
+            sparkle->Update(dt);
+            if (sparkle->GetIsCanDelete()) gm->DelAlphaEffect(i);
+        },
+        gm->FilledAlphaEffects());
 
     mother->Update(dt);
     neetManager->Update(dt);
@@ -193,11 +196,14 @@ void CGameMain::update(float dt) {
 
 void CGameMain::UpdateSoul(float dt) {
     GameManager* gm = GameManager::GetInstance();
-    ForEachFilled(gm->Souls(), [&](int i, CSoul* soul) {
-        soul->Update(dt);
-        // Its sprite is already gone.
-        if (soul->CanDelete()) gm->DelSoul(i);
-    }, gm->FilledSouls());
+    ForEachFilled(
+        gm->Souls(),
+        [&](int i, CSoul* soul) {
+            soul->Update(dt);
+            // Its sprite is already gone.
+            if (soul->CanDelete()) gm->DelSoul(i);
+        },
+        gm->FilledSouls());
 }
 
 bool CGameMain::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {

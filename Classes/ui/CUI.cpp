@@ -151,7 +151,8 @@ void CUI::UpdateMoney() {
                 white ? NumTexture_wh : NumTexture);
 }
 
-void CUI::ShowChanged(Shown& last, engine::Sprite* const* digits, int count, int n, const char* const* images) {
+void CUI::ShowChanged(Shown& last, engine::Sprite* const* digits, int count, int n,
+                      const char* const* images) {
     if (last.valid && last.n == n && last.images == images) return;
     ShowNumber(digits, count, n, images);
     last = Shown{true, n, images};
