@@ -21,6 +21,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Sprite.h"
 #include "engine/store/SettingsStore.h"
+#include "offer/QivUpdateNode.h"
+#include "offer/Qivmanager.h"
 #include "state/GameManager.h"
 
 namespace house_bench {
@@ -166,10 +168,12 @@ inline void ClearHouse(CGameMain* layer) {
     engine::AutoreleasePool::getInstance().drain();
 }
 
-// Every registry full and 100 confetti, past the first hurt frame (the sweat marks appear there).
+// Every registry full and 100 confetti, past the first hurt frame (the sweat marks appear there),
+// and the reward-video offer's cooldown begun again (its button coming up is no steady frame).
 // dt: the frame step. Returns the store as it stands, to check later that nothing was written.
 inline std::vector<engine::SettingsStore::Entry> BuildHouse(CGameMain* layer, float dt) {
     ClearHouse(layer);
+    if (QivUpdateNode* offer = Qivmanager::getInstance()->updateNode) offer->reStartCD();
     FillRegistries();
     for (CEffect*& piece : layer->GetMother()->confetti)
         piece = new CEffect(CEffect::EFFECT_CONFETTI, engine::Vec2(), 0.0f);
@@ -179,9 +183,9 @@ inline std::vector<engine::SettingsStore::Entry> BuildHouse(CGameMain* layer, fl
     return engine::SettingsStore::getInstance()->entries();
 }
 
-// Nothing ended and nothing was written since the house was built.
+// Nothing ended, no offer came up and nothing was written since the house was built.
 inline bool HouseSteady(CGameMain* layer, const std::vector<engine::SettingsStore::Entry>& before) {
-    if (!RegistriesFull()) return false;
+    if (!RegistriesFull() || Qivmanager::getInstance()->offerShown) return false;
     for (CEffect* piece : layer->GetMother()->confetti)
         if (piece == nullptr) return false;
     return SameStore(before, engine::SettingsStore::getInstance()->entries());

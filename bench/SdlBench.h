@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/CheckedMain.h"
 #include "engine/backend/sdl/SdlGraphicsBackend.h"
 #include "engine/core/Director.h"
 #include "engine/shell/HeadlessShell.h"
@@ -61,15 +62,22 @@ struct Side {
     void (*run)(benchmark::State&);
 };
 
-// Each round runs every side once, so that all see the same machine state.
+// Each round runs every side once, so that all see the same machine state. --check: one round of
+// one iteration.
 inline void registerRounds(int rounds, std::initializer_list<Side> sides) {
-    for (int round = 0; round < rounds; ++round)
-        for (const Side& side : sides)
-            benchmark::RegisterBenchmark(side.name, side.run)->Unit(benchmark::kMicrosecond)->MinTime(0.3);
+    const bool check = bench_check::checkOnly();
+    for (int round = 0; round < (check ? 1 : rounds); ++round)
+        for (const Side& side : sides) {
+            auto* b = benchmark::RegisterBenchmark(side.name, side.run)->Unit(benchmark::kMicrosecond);
+            if (check)
+                b->Iterations(1);
+            else
+                b->MinTime(0.3);
+        }
 }
 
 // Collects each run's time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public bench_check::CheckedReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
@@ -77,7 +85,7 @@ public:
                 times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
                 cpuTimes[r.run_name.function_name].push_back(r.GetAdjustedCPUTime());
             }
-        ConsoleReporter::ReportRuns(runs);
+        CheckedReporter::ReportRuns(runs);
     }
     std::map<std::string, std::vector<double>> times;
     std::map<std::string, std::vector<double>> cpuTimes;

@@ -199,15 +199,14 @@ void BM_RawSdl(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     sdl_bench::useOffscreenGl();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!bench_check::init(argc, argv)) return 1;
 
     house().ok = setUpHouse();
     if (!house().ok) std::fprintf(stderr, "draw_bench: %s\n", house().error.c_str());
     sdl_bench::registerRounds(kRounds, {{"scene_graph", BM_SceneGraph}, {"raw_sdl", BM_RawSdl}});
     sdl_bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    bool ok = house().ok;
+    const bool ok = house().ok && reporter.passed();
     tearDownHouse();
     benchmark::Shutdown();
     if (!ok) return 1;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/CheckedMain.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/TempFolder.h"
 #include "engine/assets/TextureCache.h"
@@ -158,4 +159,4 @@ BENCHMARK(BM_MainLoopWithoutDrawing)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PELKO_BENCHMARK_MAIN()

@@ -21,7 +21,9 @@
 #include "actors/CEffect.h"
 #include "actors/NeetTables.h"
 #include "app/CGameMain.h"
+#include "bench/CheckedMain.h"
 #include "bench/HouseBench.h"
+#include "bench/HouseLoop.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/audio/AudioEngine.h"
@@ -35,7 +37,6 @@
 #include "engine/store/SettingsStore.h"
 #include "state/CNeetManager.h"
 #include "state/GameManager.h"
-#include "tests/support/AllocCounter.h"
 
 namespace {
 
@@ -166,4 +167,4 @@ BENCHMARK(FullHouseFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PELKO_BENCHMARK_MAIN()

@@ -23,7 +23,9 @@
 #include "actors/CEffect.h"
 #include "actors/CMother.h"
 #include "app/CGameMain.h"
+#include "bench/CheckedMain.h"
 #include "bench/HouseBench.h"
+#include "bench/HouseLoop.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/null/NullAudio.h"
@@ -35,7 +37,6 @@
 #include "engine/shell/HeadlessShell.h"
 #include "engine/store/SettingsStore.h"
 #include "state/GameManager.h"
-#include "tests/support/AllocCounter.h"
 #include "tests/support/PlaceholderPack.h"
 
 namespace {
@@ -116,4 +117,4 @@ BENCHMARK(MainSceneEngineFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PELKO_BENCHMARK_MAIN()

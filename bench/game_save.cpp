@@ -2,7 +2,8 @@
 // DataLoad 30 days after a save taken with an 8-hour window open, both on a memory-backed
 // folder (/dev/shm unless PELKO_BENCH_DIR says otherwise), so the numbers are the game's work
 // and SQLite's, not the device's. The device's part is timed apart: the same save on the real
-// disk, and the synced checkpoint the background hook runs after the save.
+// disk, and the synced checkpoint the background hook runs after the save. Each measure runs for
+// the library's default 0.5 s unless --benchmark_min_time says otherwise.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include "actors/CNeetBase.h"
 #include "actors/NeetTables.h"
 #include "app/CGameMain.h"
+#include "bench/CheckedMain.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/SpriteFrameCache.h"
 #include "engine/assets/TempFolder.h"
@@ -156,7 +158,7 @@ void BM_DataSave50Neets(benchmark::State& state) {
     }
     state.SetLabel(state.range(0) == 0 ? "memory folder" : "disk folder, commit without sync");
 }
-BENCHMARK(BM_DataSave50Neets)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_DataSave50Neets)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The device's part: after the save the background hook checkpoints the WAL with a sync.
 void BM_SaveThenSyncedCheckpoint(benchmark::State& state) {
@@ -172,7 +174,7 @@ void BM_SaveThenSyncedCheckpoint(benchmark::State& state) {
     }
     state.SetLabel(state.range(0) == 0 ? "checkpoint only, memory folder" : "checkpoint only, disk folder");
 }
-BENCHMARK(BM_SaveThenSyncedCheckpoint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_SaveThenSyncedCheckpoint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Saved with `saved` NEETs and an 8-hour window opened at the save; back 30 days later, the
 // window's 2880 arrivals fill the free slots and the rest are counted.
@@ -212,8 +214,8 @@ void BM_DataLoad30DaysAway(benchmark::State& state) {
     state.SetLabel(std::to_string(saved) + " saved, " + std::to_string(GameManager::NEET_SLOTS - saved) +
                    " arrivals made");
 }
-BENCHMARK(BM_DataLoad30DaysAway)->Arg(0)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_DataLoad30DaysAway)->Arg(0)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PELKO_BENCHMARK_MAIN()

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/CheckedMain.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -89,4 +90,4 @@ BENCHMARK(SpawnSearchWorst)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PELKO_BENCHMARK_MAIN()

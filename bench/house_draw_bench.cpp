@@ -215,8 +215,7 @@ void BM_RawSdlDraw(benchmark::State& state) {
 
 int main(int argc, char** argv) {
     sdl_bench::useOffscreenGl();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (!bench_check::init(argc, argv)) return 1;
 
     house().ok = setUpHouse();
     if (!house().ok) std::fprintf(stderr, "house_draw_bench: %s\n", house().error.c_str());
@@ -225,7 +224,7 @@ int main(int argc, char** argv) {
         {{"scene_frame", BM_SceneFrame}, {"raw_sdl_draw", BM_RawSdlDraw}, {"scene_logic", BM_SceneLogic}});
     sdl_bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const bool ok = house().ok && !house().unsteady;
+    const bool ok = house().ok && !house().unsteady && reporter.passed();
     tearDownHouse();
     benchmark::Shutdown();
     if (!ok) return 1;

@@ -2,6 +2,7 @@
 // second, the rest as time away), the designer's default player. Target: well under a minute.
 #include <benchmark/benchmark.h>
 
+#include "bench/CheckedMain.h"
 #include "tools/sim/SimOptions.h"
 #include "tools/sim/Simulator.h"
 
@@ -25,4 +26,4 @@ BENCHMARK(BM_ThirtyDaysOfSixFiveMinuteVisits)->Iterations(1)->Unit(benchmark::kS
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PELKO_BENCHMARK_MAIN()

@@ -1,5 +1,6 @@
 // The stored-settings flush the game does on every arrival, removal and defeat: one changed key
 // committed on a store of the game's size (~250 keys), in a temporary folder on the real disk.
+#include "bench/CheckedMain.h"
 #include "engine/store/SettingsStore.h"
 
 #include <benchmark/benchmark.h>
@@ -84,4 +85,4 @@ BENCHMARK(BM_OpenASavedGame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+PELKO_BENCHMARK_MAIN()

@@ -17,6 +17,11 @@ take turns run after run, so a machine loaded by others slows them alike. Report
   can be measured, older ones included;
 - peak memory: the maximum resident set of a window run that plays the prologue into the house and
   a second of it (getrusage of the child).
+
+Every window run writes its end dump, and no ratio is printed unless each run ended in the same
+game state as the first build's run of the same script (bench/equal_work.py names the compared
+keys); otherwise the differences are printed and the program exits 1. house_draw_bench checks its
+own frames (its exit status).
 """
 import argparse
 import os
@@ -26,6 +31,8 @@ import subprocess
 import sys
 import tempfile
 import time
+
+import equal_work
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
@@ -58,11 +65,13 @@ def build_stamps(folder):
     return lib
 
 
-def window_run(build, script, stamps):
+def window_run(build, script, stamps, reference):
     """Seconds from exec to the first frame and to the first sound, and the peak resident set in
-    MiB."""
+    MiB. The end dump must match reference (written there by the first run of the script)."""
     with tempfile.TemporaryDirectory(prefix="pelko-window-") as data:
-        cmd = [os.path.join(build, "pelko"), "--data", data, "--window", "405x720", "--script", script]
+        dump = reference if not os.path.exists(reference) else os.path.join(data, "end.json")
+        cmd = [os.path.join(build, "pelko"), "--data", data, "--window", "405x720", "--script", script,
+               "--dump", dump]
         e = env()
         e["LD_PRELOAD"] = stamps
         e["PELKO_FIRST_FRAME_FILE"] = os.path.join(data, "first-frame")
@@ -77,6 +86,12 @@ def window_run(build, script, stamps):
         _, status, usage = os.wait4(pid, 0)
         if status != 0:
             sys.exit(f"{build}: pelko exited with status {status} (is DISPLAY an X server?)")
+        if dump != reference:
+            # A window run is on the wall clock: its clock differs from run to run.
+            diff = equal_work.differences(reference, dump, ignore=("clock",))
+            if diff:
+                sys.exit(f"unequal work: {build} ended {os.path.basename(script)} in another game state than the "
+                         "first build, so no ratio is given:\n  " + "\n  ".join(diff))
 
         def since_start(name):
             path = os.path.join(data, name)
@@ -108,12 +123,14 @@ def main():
                 frame, calls = house_frame(b)
                 r[b]["frame"].append(frame)
                 r[b]["calls"] = calls
-                shown, ready, _ = window_run(b, title, stamps)
+                shown, ready, _ = window_run(b, title, stamps, os.path.join(tmp, "title.json"))
                 r[b]["shown"].append(shown)
                 r[b]["ready"].append(ready)
-                r[b]["rss"].append(window_run(b, house, stamps)[2])
+                r[b]["rss"].append(window_run(b, house, stamps, os.path.join(tmp, "house.json"))[2])
         ref = args.builds[0]
         med = {b: {k: statistics.median(v) for k, v in r[b].items() if k != "calls"} for b in args.builds}
+        print(f"equal work: title runs ended alike ({equal_work.describe(os.path.join(tmp, 'title.json'))}), "
+              f"house runs ended alike ({equal_work.describe(os.path.join(tmp, 'house.json'))})")
         print(f"window costs, {args.runs} runs each, medians (LP_NUM_THREADS={env()['LP_NUM_THREADS']})")
         for b in args.builds:
             m = med[b]

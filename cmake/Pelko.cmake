@@ -104,10 +104,14 @@ function(pelko_test name)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
 
+# A benchmark program; its test runs each benchmark once (--check), so a check that fails (an
+# allocation, a pixel off, an actor ending) fails the test, whatever the timing.
 function(pelko_bench name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
     pelko_expose(${name} PRIVATE bench tests/support)
     pelko_target(${name})
+    add_test(NAME bench_check_${name} COMMAND ${name} --check)
+    set_tests_properties(bench_check_${name} PROPERTIES LABELS bench ENVIRONMENT SDL_AUDIODRIVER=dummy)
 endfunction()

@@ -14,6 +14,7 @@
 #include "engine/core/Sprite.h"
 #include "engine/store/SettingsStore.h"
 #include "state/GameManager.h"
+#include "state/SlotScan.h"
 #include "state/StoredCount.h"
 #include "ui/CNotice.h"
 
@@ -223,16 +224,17 @@ void CMother::UpdateOwned(float dt) {
             weaponTimer = 0.0f;
         }
     }
-    for (CEffect*& piece : confetti) UpdateAndDelete(piece, dt);
-    for (int i = 0; i < GameManager::EFFECT_SLOTS; ++i) {
-        CEffect* flash = gm->GetAttackEffectPtr(i);
-        if (flash == nullptr) continue;
-        flash->Update(dt);
-        if (flash->GetIsCanDelete()) {
-            flash->RemoveSprite();
-            gm->DelAttackEffect(i);
-        }
-    }
+    ForEachFilled(confetti, [&](int i, CEffect*) { UpdateAndDelete(confetti[i], dt); });
+    ForEachFilled(
+        gm->AttackEffects(),
+        [&](int i, CEffect* flash) {
+            flash->Update(dt);
+            if (flash->GetIsCanDelete()) {
+                flash->RemoveSprite();
+                gm->DelAttackEffect(i);
+            }
+        },
+        gm->FilledAttackEffects());
 }
 
 void CMother::LevelUp() {

@@ -196,3 +196,17 @@ const engine::SettingsStore::Key& NeetDefeatStoreKey(int typeIndex) {
     }();
     return keys[typeIndex];
 }
+
+int DefeatedTypeCount() {
+    static uint64_t countedAt = 0;  // no revision is 0
+    static int count = 0;
+    const uint64_t now = engine::SettingsStore::revision();
+    if (now != countedAt) {
+        engine::SettingsStore* store = engine::SettingsStore::getInstance();
+        // getInstance may open the store: the revision it leaves is the one counted at.
+        count = 0;
+        for (int t = 0; t < NEET_TYPE_COUNT; ++t) count += store->getIntegerForKey(NeetDefeatStoreKey(t)) > 0;
+        countedAt = engine::SettingsStore::revision();
+    }
+    return count;
+}

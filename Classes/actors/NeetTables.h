@@ -64,3 +64,5 @@ extern const std::string attackEffectTexture[ATTACK_EFFECT_TEXTURE_COUNT];
 const char* NeetDefeatKey(int typeIndex);
 // The same key for reads made every frame.
 const engine::SettingsStore::Key& NeetDefeatStoreKey(int typeIndex);
+// How many types have a stored defeat count above 0; counted again only after the store changed.
+int DefeatedTypeCount();

@@ -12,6 +12,7 @@
 #include "offer/Qivmanager.h"
 #include "state/CNeetManager.h"
 #include "state/GameManager.h"
+#include "state/SlotScan.h"
 #include "state/StoredCount.h"
 #include "ui/CHelp.h"
 #include "ui/CIconManager.h"
@@ -156,10 +157,7 @@ void CGameMain::update(float dt) {
     // At most one diary entry a frame; a notice only when none is up.
     const int diaryNum = gm->GetDiaryNum();
     if (diaryNum >= 0 && diaryNum < DIARY_COUNT) {
-        engine::SettingsStore* store = engine::SettingsStore::getInstance();
-        int met = 0;
-        for (int t = 0; t < NEET_TYPE_COUNT; ++t) met += store->getIntegerForKey(NeetDefeatStoreKey(t)) > 0;
-        if (met >= diaryThreshold[diaryNum]) {
+        if (DefeatedTypeCount() >= diaryThreshold[diaryNum]) {
             if (notice == nullptr) notice = new CNotice(CNotice::TYPE_NEW_DIARY);
             gm->AddDiaryNum();
         }
@@ -179,12 +177,13 @@ void CGameMain::update(float dt) {
         if (help->GetCanDelete()) gm->DelHelp();
     }
 
-    for (int i = 0; i < GameManager::EFFECT_SLOTS; ++i) {
-        CEffect* sparkle = gm->GetAlphaEffectPtr(i);
-        if (sparkle == nullptr) continue;
-        sparkle->Update(dt);
-        if (sparkle->GetIsCanDelete()) gm->DelAlphaEffect(i);
-    }
+    ForEachFilled(
+        gm->AlphaEffects(),
+        [&](int i, CEffect* sparkle) {
+            sparkle->Update(dt);
+            if (sparkle->GetIsCanDelete()) gm->DelAlphaEffect(i);
+        },
+        gm->FilledAlphaEffects());
 
     mother->Update(dt);
     neetManager->Update(dt);
@@ -198,13 +197,14 @@ void CGameMain::update(float dt) {
 
 void CGameMain::UpdateSoul(float dt) {
     GameManager* gm = GameManager::GetInstance();
-    for (int i = 0; i < GameManager::SOUL_SLOTS; ++i) {
-        CSoul* soul = gm->GetSoulPtr(i);
-        if (soul == nullptr) continue;
-        soul->Update(dt);
-        // Its sprite is already gone.
-        if (soul->CanDelete()) gm->DelSoul(i);
-    }
+    ForEachFilled(
+        gm->Souls(),
+        [&](int i, CSoul* soul) {
+            soul->Update(dt);
+            // Its sprite is already gone.
+            if (soul->CanDelete()) gm->DelSoul(i);
+        },
+        gm->FilledSouls());
 }
 
 bool CGameMain::onTouchBegan(engine::Touch* touch, engine::Event* /*event*/) {

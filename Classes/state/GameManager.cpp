@@ -13,8 +13,8 @@
 
 GameManager* GameManager::mySingleton = nullptr;
 
-GameManager* GameManager::GetInstance() {
-    if (mySingleton == nullptr) mySingleton = new GameManager();
+GameManager* GameManager::CreateInstance() {
+    mySingleton = new GameManager();
     return mySingleton;
 }
 
@@ -32,7 +32,12 @@ bool GameManager::isThereSoul(CSoul* soul) const {
 }
 
 void GameManager::DeleteSoulData(CSoul* soul) {
-    std::replace(souls, souls + SOUL_SLOTS, soul, static_cast<CSoul*>(nullptr));
+    if (soul == nullptr) return;
+    for (CSoul*& slot : souls) {
+        if (slot != soul) continue;
+        slot = nullptr;
+        --filledSouls;
+    }
 }
 
 bool GameManager::isThereAttackEffect(CEffect* effect) const {
@@ -40,7 +45,12 @@ bool GameManager::isThereAttackEffect(CEffect* effect) const {
 }
 
 void GameManager::DeleteAttackEffect(CEffect* effect) {
-    std::replace(attackEffects, attackEffects + EFFECT_SLOTS, effect, static_cast<CEffect*>(nullptr));
+    if (effect == nullptr) return;
+    for (CEffect*& slot : attackEffects) {
+        if (slot != effect) continue;
+        slot = nullptr;
+        --filledAttackEffects;
+    }
 }
 
 bool GameManager::isThereAlphaEffect(CEffect* effect) const {
@@ -48,7 +58,12 @@ bool GameManager::isThereAlphaEffect(CEffect* effect) const {
 }
 
 void GameManager::DeleteAlphaEffect(CEffect* effect) {
-    std::replace(alphaEffects, alphaEffects + EFFECT_SLOTS, effect, static_cast<CEffect*>(nullptr));
+    if (effect == nullptr) return;
+    for (CEffect*& slot : alphaEffects) {
+        if (slot != effect) continue;
+        slot = nullptr;
+        --filledAlphaEffects;
+    }
 }
 
 void GameManager::ResetExp() {

@@ -38,7 +38,8 @@ public:
 
     // Created on first use; destroyed with the application, so that a next game in the same
     // process (the simulator, the tests) starts from a fresh state and a freshly seeded random.
-    static GameManager* GetInstance();
+    // Inline: it is asked for thousands of times a frame.
+    static GameManager* GetInstance() { return mySingleton != nullptr ? mySingleton : CreateInstance(); }
     static void DestroyInstance();
 
     // The game uses the instance above; a separate object is a fresh state (tests).
@@ -50,15 +51,32 @@ public:
     CNeetBase* GetNeetPtr(int i) const { return neets[i]; }
     void SetPtrNeet(int i, CNeetBase* neet) { neets[i] = neet; }
     CSoul* GetSoulPtr(int i) const { return souls[i]; }
-    void SetSoul(int i, CSoul* soul) { souls[i] = soul; }
+    // The whole registries, for ForEachFilled (state/SlotScan.h), and how many slots are filled:
+    // a frame with none passes over them at once.
+    const auto& Souls() const { return souls; }
+    const auto& AttackEffects() const { return attackEffects; }
+    const auto& AlphaEffects() const { return alphaEffects; }
+    int FilledSouls() const { return filledSouls; }
+    int FilledAttackEffects() const { return filledAttackEffects; }
+    int FilledAlphaEffects() const { return filledAlphaEffects; }
+    void SetSoul(int i, CSoul* soul) {
+        filledSouls += (soul != nullptr) - (souls[i] != nullptr);
+        souls[i] = soul;
+    }
     bool isThereSoul(CSoul* soul) const;
     void DeleteSoulData(CSoul* soul);
     CEffect* GetAttackEffectPtr(int i) const { return attackEffects[i]; }
-    void SetAttackEffect(int i, CEffect* effect) { attackEffects[i] = effect; }
+    void SetAttackEffect(int i, CEffect* effect) {
+        filledAttackEffects += (effect != nullptr) - (attackEffects[i] != nullptr);
+        attackEffects[i] = effect;
+    }
     bool isThereAttackEffect(CEffect* effect) const;
     void DeleteAttackEffect(CEffect* effect);
     CEffect* GetAlphaEffectPtr(int i) const { return alphaEffects[i]; }
-    void SetAlphaEffect(int i, CEffect* effect) { alphaEffects[i] = effect; }
+    void SetAlphaEffect(int i, CEffect* effect) {
+        filledAlphaEffects += (effect != nullptr) - (alphaEffects[i] != nullptr);
+        alphaEffects[i] = effect;
+    }
     bool isThereAlphaEffect(CEffect* effect) const;
     void DeleteAlphaEffect(CEffect* effect);
     // Destroy the object in the slot, if any, and clear it (GameManagerActors.cpp).
@@ -185,6 +203,7 @@ public:
 private:
     float playSinceSave{};  // seconds of play in the house since the last save
     static GameManager* mySingleton;
+    static GameManager* CreateInstance();
 
     WEAPON_TYPE equipWeapon{};
     FOOD_TYPE nowSelectFood{};
@@ -199,6 +218,9 @@ private:
     CSoul* souls[SOUL_SLOTS]{};
     CEffect* attackEffects[EFFECT_SLOTS]{};
     CEffect* alphaEffects[EFFECT_SLOTS]{};
+    int filledSouls = 0;
+    int filledAttackEffects = 0;
+    int filledAlphaEffects = 0;
     CMother* motherData{};
     bool isOpenMenu{};
     bool canCreateNeet{};

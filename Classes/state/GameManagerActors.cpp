@@ -14,12 +14,14 @@ void GameManager::DelNeet(int i) {
 
 void GameManager::DelSoul(int i) {
     CSoul* soul = souls[i];
+    filledSouls -= soul != nullptr;
     souls[i] = nullptr;
     delete soul;
 }
 
 void GameManager::DelAttackEffect(int i) {
     CEffect* effect = attackEffects[i];
+    filledAttackEffects -= effect != nullptr;
     attackEffects[i] = nullptr;
     delete effect;
 }
@@ -28,6 +30,7 @@ void GameManager::DelAlphaEffect(int i) {
     CEffect* effect = alphaEffects[i];
     if (effect == nullptr) return;
     effect->RemoveSprite();
+    --filledAlphaEffects;
     alphaEffects[i] = nullptr;
     delete effect;
 }

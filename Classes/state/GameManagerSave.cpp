@@ -175,6 +175,7 @@ void GameManager::DataLoad() {
     std::fill(std::begin(souls), std::end(souls), nullptr);
     std::fill(std::begin(attackEffects), std::end(attackEffects), nullptr);
     std::fill(std::begin(alphaEffects), std::end(alphaEffects), nullptr);
+    filledSouls = filledAttackEffects = filledAlphaEffects = 0;
 
     if (store->getIntegerForKey("save") == 0) {
         money = kNewMoney;

@@ -118,6 +118,8 @@ void CUI::Update(float /*dt*/) {
             uiSprite[NOW_EXP_DIGIT + i]->setVisible(false);
             uiSprite[NEED_EXP_DIGIT + i]->setVisible(false);
         }
+        // Hidden here: shown again, they are drawn again.
+        shownNowExp = shownNeedExp = Shown{};
     } else {
         UpdateNowExp();
         UpdateNeedExp();
@@ -125,17 +127,18 @@ void CUI::Update(float /*dt*/) {
 }
 
 void CUI::UpdateNowExp() {
-    ShowNumber(&uiSprite[NOW_EXP_DIGIT], kExpDigits, GameManager::GetInstance()->GetExp(), NumTexture_wh);
+    ShowChanged(shownNowExp, &uiSprite[NOW_EXP_DIGIT], kExpDigits, GameManager::GetInstance()->GetExp(),
+                NumTexture_wh);
 }
 
 void CUI::UpdateNeedExp() {
     const int need = BalanceTablesInForce().levelUpExp[GameManager::GetInstance()->GetSocialReturnLevel()];
-    ShowNumber(&uiSprite[NEED_EXP_DIGIT], kExpDigits, need, NumTexture_wh);
+    ShowChanged(shownNeedExp, &uiSprite[NEED_EXP_DIGIT], kExpDigits, need, NumTexture_wh);
 }
 
 void CUI::UpdateLv() {
-    ShowNumber(&uiSprite[LEVEL_DIGIT], kLevelDigits, GameManager::GetInstance()->GetSocialReturnLevel(),
-               NumTexture_wh);
+    ShowChanged(shownLevel, &uiSprite[LEVEL_DIGIT], kLevelDigits,
+                GameManager::GetInstance()->GetSocialReturnLevel(), NumTexture_wh);
 }
 
 void CUI::UpdateMoney() {
@@ -145,7 +148,15 @@ void CUI::UpdateMoney() {
     const float y = white ? kWhiteMoneyY : kBlackMoneyY;
     for (int i = 0; i < kMoneyDigits; ++i)
         uiSprite[MONEY_DIGIT + i]->setPosition(x + kMoneyStep * static_cast<float>(i), y);
-    ShowNumber(&uiSprite[MONEY_DIGIT], kMoneyDigits, gm->GetMoney(), white ? NumTexture_wh : NumTexture);
+    ShowChanged(shownMoney, &uiSprite[MONEY_DIGIT], kMoneyDigits, gm->GetMoney(),
+                white ? NumTexture_wh : NumTexture);
+}
+
+void CUI::ShowChanged(Shown& last, engine::Sprite* const* digits, int count, int n,
+                      const char* const* images) {
+    if (last.valid && last.n == n && last.images == images) return;
+    ShowNumber(digits, count, n, images);
+    last = Shown{true, n, images};
 }
 
 void CUI::ShowNumber(engine::Sprite* const* digits, int count, int n, const char* const* images) {

@@ -59,5 +59,15 @@ public:
     static void ShowNumber(engine::Sprite* const* digits, int count, int n, const char* const* images);
 
 private:
+    // A number as its digit sprites show it, so an unchanged number is not drawn again.
+    struct Shown {
+        bool valid = false;
+        int n = 0;
+        const char* const* images = nullptr;
+    };
+    static void ShowChanged(Shown& last, engine::Sprite* const* digits, int count, int n,
+                            const char* const* images);
+
     engine::Sprite* uiSprite[SPRITE_COUNT]{};
+    Shown shownLevel, shownMoney, shownNowExp, shownNeedExp;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Types.h"
@@ -55,7 +55,8 @@ public:
 
 private:
     bool addParsed(const std::string& plist, const SheetData& sheet, Texture2D* texture);
-    std::map<std::string, SpriteFrame> frames_;
+    // Looked up by name for every frame a sprite changes to; nodes keep the frames handed out.
+    std::unordered_map<std::string, SpriteFrame> frames_;
     std::vector<std::string> loaded_;
     uint64_t generation_ = 0;
 };

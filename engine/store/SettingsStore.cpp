@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cctype>
 #include <cerrno>
@@ -131,6 +132,12 @@ bool canWrite(const std::string& p) {
 
 SettingsStore* s_instance = nullptr;
 SettingsStore::Access s_access = SettingsStore::Access::ReadWrite;
+// See SettingsStore::revision().
+std::atomic<uint64_t> s_revision{1};
+
+void valuesChanged() {
+    s_revision.fetch_add(1, std::memory_order_relaxed);
+}
 
 }  // namespace
 
@@ -418,6 +425,7 @@ std::string SettingsStore::Impl::moveAside() {
 
 // Reads the save into memory and closes it; nothing is ever written.
 void SettingsStore::Impl::openReadOnly() {
+    valuesChanged();
     values.clear();
     if (!pathExists(path)) return;
     std::string why;
@@ -458,6 +466,7 @@ Opened SettingsStore::Impl::tryOpenWithRetries(std::string& why) {
 }
 
 void SettingsStore::Impl::open() {
+    valuesChanged();
     if (readOnly) {
         openReadOnly();
         return;
@@ -611,6 +620,7 @@ void SettingsStore::Impl::set(const char* key, const Value& v) {
     } else {
         values.emplace(key, v);
     }
+    valuesChanged();
     // After a failure the next flush rewrites everything; until then writes wait in memory.
     if (!db || resync) return;
     if (ensureTransaction()) write(key, v);
@@ -692,6 +702,7 @@ void SettingsStore::destroyInstance() {
     s_instance->impl_->close();
     s_instance->impl_ = std::make_unique<Impl>();
     s_instance->closed_ = true;
+    valuesChanged();
 }
 
 SettingsStore::Impl* SettingsStore::use() const {
@@ -703,6 +714,10 @@ SettingsStore::Impl* SettingsStore::use() const {
         impl_->open();
     }
     return impl_.get();
+}
+
+uint64_t SettingsStore::revision() {
+    return s_revision.load(std::memory_order_relaxed);
 }
 
 void SettingsStore::setSharedAccess(Access access) {

@@ -53,6 +53,10 @@ public:
         size_t id_;
     };
     int getIntegerForKey(const Key& key, int defaultValue = 0) const;
+    // Changes whenever a value of any store of the process may have changed (a write that
+    // changed it, a load, a close): something computed from stored values stays good while the
+    // revision it was computed at is the current one.
+    static uint64_t revision();
 
     void flush();
     // Commit and checkpoint the WAL with a sync (entering the background).

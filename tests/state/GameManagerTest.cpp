@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/NeetTables.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/null/NullAudio.h"
 #include "engine/core/Clock.h"
@@ -232,21 +233,25 @@ struct RegistryOps {
     void* (*get)(const GameManager&, int);
     bool (*isThere)(const GameManager&, void*);
     void (*erase)(GameManager&, void*);
+    int (*filled)(const GameManager&);
 };
 
 const RegistryOps kRegistries[] = {
     {"souls", [](GameManager& g, int i, void* p) { g.SetSoul(i, static_cast<CSoul*>(p)); },
      [](const GameManager& g, int i) -> void* { return g.GetSoulPtr(i); },
      [](const GameManager& g, void* p) { return g.isThereSoul(static_cast<CSoul*>(p)); },
-     [](GameManager& g, void* p) { g.DeleteSoulData(static_cast<CSoul*>(p)); }},
+     [](GameManager& g, void* p) { g.DeleteSoulData(static_cast<CSoul*>(p)); },
+     [](const GameManager& g) { return g.FilledSouls(); }},
     {"attackEffects", [](GameManager& g, int i, void* p) { g.SetAttackEffect(i, static_cast<CEffect*>(p)); },
      [](const GameManager& g, int i) -> void* { return g.GetAttackEffectPtr(i); },
      [](const GameManager& g, void* p) { return g.isThereAttackEffect(static_cast<CEffect*>(p)); },
-     [](GameManager& g, void* p) { g.DeleteAttackEffect(static_cast<CEffect*>(p)); }},
+     [](GameManager& g, void* p) { g.DeleteAttackEffect(static_cast<CEffect*>(p)); },
+     [](const GameManager& g) { return g.FilledAttackEffects(); }},
     {"alphaEffects", [](GameManager& g, int i, void* p) { g.SetAlphaEffect(i, static_cast<CEffect*>(p)); },
      [](const GameManager& g, int i) -> void* { return g.GetAlphaEffectPtr(i); },
      [](const GameManager& g, void* p) { return g.isThereAlphaEffect(static_cast<CEffect*>(p)); },
-     [](GameManager& g, void* p) { g.DeleteAlphaEffect(static_cast<CEffect*>(p)); }},
+     [](GameManager& g, void* p) { g.DeleteAlphaEffect(static_cast<CEffect*>(p)); },
+     [](const GameManager& g) { return g.FilledAlphaEffects(); }},
 };
 
 TEST_F(GameManagerTest, FindingLooksAtEverySlotUpToTheLast) {
@@ -282,6 +287,32 @@ TEST_F(GameManagerTest, DeletingDataClearsEverySlotOfThatObjectOnly) {
         r.erase(gm, objectStorage[2]);
         EXPECT_EQ(r.get(gm, 0), b) << r.name;
         EXPECT_EQ(r.get(gm, 4), b) << r.name;
+    }
+}
+
+// The frame skips a registry whose count is 0: a count that drifts from the slots would leave
+// actors unupdated.
+TEST_F(GameManagerTest, TheFilledCountFollowsEveryWayASlotChanges) {
+    for (const RegistryOps& r : kRegistries) {
+        GameManager gm;
+        void* a = objectStorage[0];
+        void* b = objectStorage[1];
+        EXPECT_EQ(r.filled(gm), 0) << r.name;
+        r.set(gm, 0, a);
+        r.set(gm, 9, a);
+        r.set(gm, 255, b);
+        EXPECT_EQ(r.filled(gm), 3) << r.name;
+        r.set(gm, 9, b);  // one object over another
+        EXPECT_EQ(r.filled(gm), 3) << r.name;
+        r.set(gm, 12, nullptr);  // an empty slot emptied
+        EXPECT_EQ(r.filled(gm), 3) << r.name;
+        r.erase(gm, b);  // two slots at once
+        EXPECT_EQ(r.filled(gm), 1) << r.name;
+        r.erase(gm, b);
+        r.erase(gm, nullptr);
+        EXPECT_EQ(r.filled(gm), 1) << r.name;
+        r.set(gm, 0, nullptr);
+        EXPECT_EQ(r.filled(gm), 0) << r.name;
     }
 }
 
@@ -427,6 +458,34 @@ TEST(SeName, TwentyOneEffectsInFileNumberOrderWithoutFifteenSixteenAndEighteen) 
     ASSERT_EQ(SE_NAME_COUNT, static_cast<int>(expected.size()));
     for (int i = 0; i < SE_NAME_COUNT; ++i) EXPECT_EQ(seName[i], expected[i]) << i;
     EXPECT_STREQ(seName[3], "SYS_004.mp3");
+}
+
+}  // namespace
+
+namespace {
+
+// The diary check reads this count every frame; it must follow every way a defeat count changes:
+// a write, a write of the same value, a store closed and opened again.
+TEST(DefeatedTypeCountTest, FollowsTheStoredDefeatCounts) {
+    engine::SettingsStore* store = engine::SettingsStore::getInstance();
+    for (int t = 0; t < NEET_TYPE_COUNT; ++t) store->setIntegerForKey(NeetDefeatKey(t), 0);
+    EXPECT_EQ(DefeatedTypeCount(), 0);
+    store->setIntegerForKey(NeetDefeatKey(0), 1);
+    store->setIntegerForKey(NeetDefeatKey(39), 7);
+    EXPECT_EQ(DefeatedTypeCount(), 2);
+    const uint64_t before = engine::SettingsStore::revision();
+    store->setIntegerForKey(NeetDefeatKey(39), 7);  // unchanged: nothing to count again
+    EXPECT_EQ(engine::SettingsStore::revision(), before);
+    EXPECT_EQ(DefeatedTypeCount(), 2);
+    store->setIntegerForKey(NeetDefeatKey(0), 0);
+    EXPECT_EQ(DefeatedTypeCount(), 1);
+    store->setIntegerForKey(NeetDefeatKey(5), 2);
+    store->flush();
+    engine::SettingsStore::destroyInstance();
+    EXPECT_EQ(DefeatedTypeCount(), 2);  // read again from the file
+    store = engine::SettingsStore::getInstance();
+    for (int t = 0; t < NEET_TYPE_COUNT; ++t) store->setIntegerForKey(NeetDefeatKey(t), 0);
+    EXPECT_EQ(DefeatedTypeCount(), 0);
 }
 
 }  // namespace
