@@ -1,10 +1,13 @@
 // The harness's replay hooks for a game hosted in a JVM (pelko.host.HostedHarness): the virtual
 // clock, the seed and load delay of a headless run, and the state dump, so a run driven from
-// Java frame by frame can be compared with the desktop harness's run of the same script.
+// Java frame by frame can be compared with the desktop harness's run of the same script. They go
+// into the testing library only, never the product. Each does its work on the game's main
+// thread; the clock source shares the clock, so a replaced clock lives while the source reads it.
 #include <jni.h>
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,37 +16,58 @@
 #include "desktop/StateDump.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/host/jni/ActivityDriver.h"
 #include "engine/host/jni/JniHost.h"
 
 namespace {
-std::unique_ptr<pelko::VirtualClock> virtualClock;
+// Read and written on the main thread only.
+std::shared_ptr<pelko::VirtualClock> virtualClock;
+
+void onMain(std::function<void()> fn) {
+    engine::ActivityDriver::getInstance()->runOnMainThread(std::move(fn));
+}
 }  // namespace
 
 extern "C" {
 
 JNIEXPORT void JNICALL Java_pelko_host_HostedHarness_replay(JNIEnv*, jclass, jlong epoch, jint seed,
                                                             jint loadDelay) {
-    virtualClock = std::make_unique<pelko::VirtualClock>(epoch);
-    pelko::VirtualClock* clock = virtualClock.get();
-    engine::Clock::setSource([clock] {
-        return engine::WallTime{clock->seconds(), clock->microsecondPart()};
+    const int64_t e = epoch;
+    const auto s = static_cast<uint32_t>(seed);
+    const int d = loadDelay;
+    onMain([e, s, d] {
+        virtualClock = std::make_shared<pelko::VirtualClock>(e);
+        engine::Clock::setSource([clock = virtualClock] {
+            return engine::WallTime{clock->seconds(), clock->microsecondPart()};
+        });
+        engine::RandomSeed::setOverride(true, s);
+        engine::TextureCache::getInstance()->setLoadDelayFrames(d);
     });
-    engine::RandomSeed::setOverride(true, static_cast<uint32_t>(seed));
-    engine::TextureCache::getInstance()->setLoadDelayFrames(loadDelay);
 }
 
 // Before each frame, as the harness ticks its clock.
 JNIEXPORT void JNICALL Java_pelko_host_HostedHarness_tick(JNIEnv*, jclass) {
-    if (virtualClock) virtualClock->tick();
+    onMain([] {
+        if (virtualClock) virtualClock->tick();
+    });
 }
 
 JNIEXPORT void JNICALL Java_pelko_host_HostedHarness_advance(JNIEnv*, jclass, jlong microseconds) {
-    if (virtualClock) virtualClock->advance(microseconds);
+    const int64_t us = microseconds;
+    onMain([us] {
+        if (virtualClock) virtualClock->advance(us);
+    });
 }
 
-// 0 written, 1 not written, 3 the state holds a NaN or an infinity.
+// 0 written, 1 not written, 2 called off the game's main thread (nothing read), 3 the state holds
+// a NaN or an infinity.
 JNIEXPORT jint JNICALL Java_pelko_host_HostedHarness_dump(JNIEnv* env, jclass, jstring path,
                                                           jobjectArray hostCommands) {
+    if (!engine::ActivityDriver::getInstance()->onMainThread()) {
+        engine::log("harness", "a dump is read on the game's main thread only");
+        return 2;
+    }
     std::vector<std::string> commands;
     const jsize n = hostCommands ? env->GetArrayLength(hostCommands) : 0;
     for (jsize i = 0; i < n; ++i) {
@@ -61,8 +85,10 @@ JNIEXPORT jint JNICALL Java_pelko_host_HostedHarness_dump(JNIEnv* env, jclass, j
 }
 
 JNIEXPORT void JNICALL Java_pelko_host_HostedHarness_end(JNIEnv*, jclass) {
-    engine::Clock::setSource(nullptr);
-    virtualClock.reset();
+    onMain([] {
+        engine::Clock::setSource(nullptr);
+        virtualClock.reset();
+    });
 }
 
 }  // extern "C"

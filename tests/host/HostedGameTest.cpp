@@ -6,7 +6,9 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/assets/TempFolder.h"
 #include "tests/support/SavedGameBuilder.h"
@@ -31,6 +33,7 @@ int RunIn(const std::string& dir, const std::string& command) {
 }
 
 // The JVM with the game library on its library path; a sanitizer build's runtime goes first.
+// The launchers that replay a script load the testing library; the others the product.
 std::string Java(const std::string& jar) {
     return std::string(PELKO_JAVA_PRELOAD) + " '" + PELKO_JAVA + "' -Xcheck:jni -Djava.library.path='" +
            PELKO_LIB_DIR + "' -cp '" + jar + "'";
@@ -123,6 +126,52 @@ TEST(HostedGame, AHostWithoutTheHostClassesSeesEveryCallSkipped) {
               std::string::npos)
         << out;
     EXPECT_EQ(out.find("WARNING"), std::string::npos) << out;
+}
+
+// Stopping while two Java threads send host codes: under the address sanitizer a code that
+// reached a freed manager ends the JVM with the sanitizer's report.
+TEST(HostedGame, StoppingWhileJavaThreadsSendHostCodesIsSafe) {
+    TempDir dir("pelko-hosted-test");
+    ASSERT_TRUE(dir.ok());
+    ASSERT_EQ(RunIn(dir.path(), Java(PELKO_HOST_JAR) + " pelko.host.StopLauncher '" + PELKO_ASSETS + "' '" +
+                                    dir.path() + "' 4"),
+              0)
+        << ReadFile(dir.path() + "/out.txt");
+    const std::string out = ReadFile(dir.path() + "/out.txt");
+    EXPECT_NE(out.find("stop: 4 rounds"), std::string::npos) << out;
+    EXPECT_NE(out.find("Qiv ------ C call C++ 99"), std::string::npos) << "codes reach the running game";
+    EXPECT_EQ(out.find("WARNING"), std::string::npos) << out;
+}
+
+// The library a phone loads exports its load hook and the Java entry points only; the harness's
+// hooks are in the testing library alone.
+TEST(HostedGame, TheProductLibraryExportsOnlyTheHostsEntryPoints) {
+    TempDir dir("pelko-hosted-test");
+    ASSERT_TRUE(dir.ok());
+    struct Library {
+        const char* file;
+        bool hooks;
+    };
+    for (const Library& lib : {Library{"libpelko.so", false}, Library{"libpelko_testing.so", true}}) {
+        SCOPED_TRACE(lib.file);
+        ASSERT_EQ(RunIn(dir.path(), std::string("nm -D --defined-only --format=posix '") + PELKO_LIB_DIR +
+                                        "/" + lib.file + "'"),
+                  0);
+        std::istringstream symbols(ReadFile(dir.path() + "/out.txt"));
+        std::vector<std::string> names;
+        for (std::string line; std::getline(symbols, line);) names.push_back(line.substr(0, line.find(' ')));
+        for (const std::string& n : names)
+            EXPECT_TRUE(n == "JNI_OnLoad" || n.rfind("Java_", 0) == 0) << "exported: " << n;
+        auto has = [&](const std::string& n) {
+            return std::find(names.begin(), names.end(), n) != names.end();
+        };
+        for (const char* n : {"JNI_OnLoad", "Java_jp_co_vandu_pelko_LumoMainActivity_QivCallC",
+                              "Java_jp_co_vandu_lumobase_Dialog_onConfirmClickListener",
+                              "Java_pelko_engine_EngineActivity_nativeFrame"})
+            EXPECT_TRUE(has(n)) << n;
+        EXPECT_EQ(has("Java_pelko_host_HostedHarness_dump"), lib.hooks);
+        EXPECT_EQ(has("Java_pelko_host_HostedHarness_replay"), lib.hooks);
+    }
 }
 
 }  // namespace

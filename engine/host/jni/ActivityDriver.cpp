@@ -34,6 +34,7 @@ bool ActivityDriver::start(JNIEnv* env, jclass anchor, const std::string& assets
         mainThread_ = std::this_thread::get_id();
     }
     if (host_) host_->useClassLoaderOf(env, anchor);
+    Director::getInstance()->getScheduler()->openMainThreadQueue();
 
     graphics_ = std::make_unique<NullGraphicsBackend>();
     audio_ = std::make_unique<NullAudioBackend>();
@@ -62,6 +63,22 @@ void ActivityDriver::post(std::function<void()> fn) {
         }
     }
     fn();
+}
+
+void ActivityDriver::runOnMainThread(std::function<void()> fn) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (started_ && std::this_thread::get_id() != mainThread_) {
+            pending_.push_back(std::move(fn));
+            return;
+        }
+    }
+    fn();
+}
+
+bool ActivityDriver::onMainThread() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !started_ || std::this_thread::get_id() == mainThread_;
 }
 
 void ActivityDriver::drain() {
@@ -131,8 +148,14 @@ void ActivityDriver::stop() {
     }
     drain();
     Director* director = Director::getInstance();
+    Scheduler* scheduler = director->getScheduler();
     Application* app = Application::getInstance();
     if (app != nullptr && !director->isEnded()) app->applicationDidEnterBackground();
+    // What the host posted so far meets the whole app; what it posts from here on is dropped, so
+    // no closure outlives the objects the teardown frees.
+    scheduler->runMainThreadQueue();
+    scheduler->closeMainThreadQueue();
+    scheduler->runMainThreadQueue();
     delete app;
     director->purge();
     SettingsStore::destroyInstance();

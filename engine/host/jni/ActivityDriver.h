@@ -38,7 +38,13 @@ public:
     void pause();
     void resume();
     // The activity goes away: the background hook unless the app ended itself, then teardown.
+    // Host posts that arrive once the teardown has begun are dropped.
     void stop();
+    // For hooks of the host's own that touch the game: at once on the main thread (or before the
+    // game starts, on the thread that will start it), else at the start of the next frame.
+    void runOnMainThread(std::function<void()> fn);
+    // True on the main thread, or before the game starts.
+    bool onMainThread();
 
 private:
     ActivityDriver() = default;

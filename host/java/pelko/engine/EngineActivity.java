@@ -1,9 +1,15 @@
 package pelko.engine;
 
-/** Drives the native game as a phone's activity does; the thread that starts it runs its frames. */
+/**
+ * Drives the native game as a phone's activity does; the thread that starts it runs its frames.
+ * Loads the product library "pelko", or the one the system property pelko.library names (the
+ * tests' "pelko_testing", the same game with the harness's hooks).
+ */
 public final class EngineActivity {
+    public static final String LIBRARY = System.getProperty("pelko.library", "pelko");
+
     static {
-        System.loadLibrary("pelko");
+        System.loadLibrary(LIBRARY);
     }
 
     private EngineActivity() {}

@@ -42,6 +42,8 @@ public final class HeadlessLauncher {
     private static int status;
 
     public static void main(String[] args) throws Exception {
+        // The hooks live in the testing library; set before the classes that load it are used.
+        if (System.getProperty("pelko.library") == null) System.setProperty("pelko.library", "pelko_testing");
         List<String[]> commands;
         try {
             parse(args);
