@@ -20,9 +20,11 @@ ENGINE = {
     "ui": {"core", "assets", "audio"},
     "backend/null": {"core", "assets", "audio"},
     "backend/sdl": {"core", "assets", "audio", "backend/null"},
+    # OpenGL ES 2 into the host's context (the phone's library).
+    "backend/gles": {"core", "assets", "audio", "backend/null"},
     "shell": {"core", "host", "assets", "audio", "store", "backend/null"},
     # The host bridge on a JVM and the activity driver that runs the game for a Java host.
-    "host/jni": {"core", "host", "assets", "audio", "store", "backend/null"},
+    "host/jni": {"core", "host", "assets", "audio", "store", "backend/null", "backend/gles"},
 }
 GAME_FOLDERS = {d for d in os.listdir("Classes") if os.path.isdir(os.path.join("Classes", d))}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
@@ -53,6 +55,12 @@ for path in sources("engine"):
                 errors.append(f"{path}: engine/{here} includes engine/{there} ({inc}), which is above it")
         elif top in GAME_FOLDERS or top in ("jni", "desktop", "tests", "bench", "tools", "Classes"):
             errors.append(f"{path}: the engine includes {inc}")
+# GL, EGL and SDL live behind the engine.
+PLATFORM = re.compile(r'^\s*#\s*include\s*<((?:GLES\d?|GL|EGL|KHR|SDL2?)/[^>]*|SDL[^>]*)>', re.M)
+for root in ("Classes", "jni"):
+    for path in sources(root):
+        for inc in PLATFORM.findall(open(path, encoding="utf-8").read()):
+            errors.append(f"{path}: the game includes <{inc}>, which lives behind the engine")
 for path in sources("Classes"):
     folder = path.split("/")[1]
     for inc in INCLUDE.findall(open(path, encoding="utf-8").read()):

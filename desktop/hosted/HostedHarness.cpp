@@ -14,11 +14,14 @@
 
 #include "desktop/Harness.h"
 #include "desktop/StateDump.h"
+#include "engine/assets/Image.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/core/Clock.h"
+#include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/host/jni/ActivityDriver.h"
 #include "engine/host/jni/JniHost.h"
+#include "lumo/Util.h"
 
 namespace {
 // Read and written on the main thread only.
@@ -82,6 +85,29 @@ JNIEXPORT jint JNICALL Java_pelko_host_HostedHarness_dump(JNIEnv* env, jclass, j
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << json << '\n';
     return out ? 0 : 1;
+}
+
+// The design area rendered into a picture of its own, as the desktop's screenshot: 0 written,
+// 1 not rendered or not written, 2 called off the game's main thread.
+JNIEXPORT jint JNICALL Java_pelko_host_HostedHarness_screenshot(JNIEnv* env, jclass, jstring path) {
+    if (!engine::ActivityDriver::getInstance()->onMainThread()) return 2;
+    const std::string file = path ? engine::JniHost::toUtf8(env, path) : std::string();
+    engine::ImageData image;
+    if (!engine::Director::getInstance()->renderToImage(image)) return 1;
+    return engine::savePNG(image, file) ? 0 : 1;
+}
+
+// The game's own capture of the next frame drawn, as the desktop harness's "capture": the file
+// appears once that frame has been drawn; a failure is logged.
+JNIEXPORT void JNICALL Java_pelko_host_HostedHarness_capture(JNIEnv* env, jclass, jstring path) {
+    const std::string file = path ? engine::JniHost::toUtf8(env, path) : std::string();
+    onMain([file] {
+        lumo::Util::captureScreen(
+            [file](bool ok, const std::string&) {
+                if (!ok) engine::log("harness", "capture %s not written", file.c_str());
+            },
+            file);
+    });
 }
 
 JNIEXPORT void JNICALL Java_pelko_host_HostedHarness_end(JNIEnv*, jclass) {

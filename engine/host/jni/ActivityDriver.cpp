@@ -2,8 +2,8 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/backend/gles/GlesGraphicsBackend.h"
 #include "engine/backend/null/NullAudio.h"
-#include "engine/backend/null/NullGraphics.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -36,7 +36,9 @@ bool ActivityDriver::start(JNIEnv* env, jclass anchor, const std::string& assets
     if (host_) host_->useClassLoaderOf(env, anchor);
     Director::getInstance()->getScheduler()->openMainThreadQueue();
 
-    graphics_ = std::make_unique<NullGraphicsBackend>();
+    auto graphics = std::make_unique<GlesGraphicsBackend>();
+    gles_ = graphics.get();
+    graphics_ = std::move(graphics);
     audio_ = std::make_unique<NullAudioBackend>();
     Director* director = Director::getInstance();
     director->setBackend(graphics_.get());
@@ -52,6 +54,16 @@ bool ActivityDriver::start(JNIEnv* env, jclass anchor, const std::string& assets
     pelko_android_app_init(env, anchor);
     Application* app = Application::getInstance();
     return app != nullptr && app->applicationDidFinishLaunching();
+}
+
+void ActivityDriver::surface(int widthPx, int heightPx, float density) {
+    runOnMainThread([this, widthPx, heightPx, density] {
+        if (gles_ != nullptr) gles_->contextLost();
+        if (GLView* view = Director::getInstance()->getOpenGLView()) {
+            view->setFrameSize(static_cast<float>(widthPx), static_cast<float>(heightPx));
+            view->setDensity(density);
+        }
+    });
 }
 
 void ActivityDriver::post(std::function<void()> fn) {
@@ -162,6 +174,7 @@ void ActivityDriver::stop() {
     AudioEngine::getInstance()->setBackend(nullptr);
     director->setBackend(nullptr);
     director->setOpenGLView(nullptr);
+    gles_ = nullptr;
     graphics_.reset();
     audio_.reset();
     std::lock_guard<std::mutex> lock(mutex_);

@@ -19,5 +19,9 @@ public final class HostedHarness {
     public static native void advance(long microseconds);
     /** 0 written, 1 not written, 2 called off the frames' thread, 3 the state holds a NaN or an infinity. */
     public static native int dump(String path, String[] hostCommands);
+    /** The design area as a PNG: 0 written, 1 not, 2 called off the frames' thread. */
+    public static native int screenshot(String path);
+    /** The game's capture of the next frame drawn, to this absolute path. */
+    public static native void capture(String path);
     public static native void end();
 }
