@@ -100,6 +100,7 @@ struct GlesGraphicsBackend::Impl {
     const void* context = nullptr;  // where the GL objects below live
     bool broken = false;            // the program failed in this context (logged)
     bool warnedNoContext = false;
+    bool lost = false;  // the host said so: the next context is new whatever its handle
     gles::Program program;
     GLuint white = 0;
     GLuint vertexBuffer = 0;
@@ -173,8 +174,9 @@ struct GlesGraphicsBackend::Impl {
             return false;
         }
         if (now == context) return !broken;
-        if (context != nullptr) log(kTag, "a new GL context: the textures are uploaded again");
+        if (context != nullptr || lost) log(kTag, "a new GL context: the textures are uploaded again");
         forget();
+        lost = false;
         context = now;
         if (!program.build()) {
             broken = true;
@@ -411,6 +413,7 @@ bool GlesGraphicsBackend::renderText(const std::string& fontPath, int pixelSize,
 
 void GlesGraphicsBackend::contextLost() {
     impl_->forget();
+    impl_->lost = uploadCount_ > 0;
 }
 
 size_t GlesGraphicsBackend::textureCount() const {
