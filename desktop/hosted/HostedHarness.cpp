@@ -21,7 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/host/jni/ActivityDriver.h"
 #include "engine/host/jni/JniHost.h"
-#include "lumo/Util.h"
+#include "lumo/util/Util.h"
 
 namespace {
 // Read and written on the main thread only.
