@@ -216,7 +216,7 @@ Difference Compare(const std::string& a, const std::string& b) {
         over += m > 16;
         d.largest = std::max(d.largest, m);
     }
-    const double pixels = static_cast<double>(pa.size() / 4);
+    const double pixels = static_cast<double>(pa.size()) / 4.0;
     d.mean = sum / pixels;
     d.overSixteen = static_cast<double>(over) / pixels;
     return d;
