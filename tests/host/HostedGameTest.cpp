@@ -196,7 +196,7 @@ std::vector<uint8_t> PixelsOf(const std::string& path, int& w, int& h) {
 
 struct Difference {
     bool sameSize = false;
-    double mean = 0;       // mean over pixels of the largest channel difference
+    double mean = 0;         // mean over pixels of the largest channel difference
     double overSixteen = 0;  // share of pixels whose largest channel difference exceeds 16
     int largest = 0;
 };
@@ -261,7 +261,8 @@ TEST(HostedGame, OnAGlContextTheFramesMatchTheDesktopsAndSurviveALostContext) {
         FinishedTutorial().writeStore(d->path() + "/data");
         std::ofstream(d->path() + "/game.script") << PictureScript(d == &lost);
     }
-    ASSERT_EQ(RunIn(desktop.path(), std::string("'") + PELKO_PROGRAM + "' --headless --data data --script game.script"),
+    ASSERT_EQ(RunIn(desktop.path(),
+                    std::string("'") + PELKO_PROGRAM + "' --headless --data data --script game.script"),
               0)
         << ReadFile(desktop.path() + "/out.txt");
     for (const TempDir* d : {&kept, &lost}) {
