@@ -7,10 +7,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <unordered_set>
 
 #include "engine/backend/gles/GlesProgram.h"
+#include "engine/backend/gpu/AtlasPages.h"
+#include "engine/backend/gpu/PixelMath.h"
+#include "engine/backend/gpu/QuadBatch.h"
 #include "engine/backend/null/TextRaster.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -19,24 +24,12 @@ namespace engine {
 
 namespace {
 
+using gpu::AtlasPages;
+using gpu::times;
+
 constexpr const char* kTag = "gles";
-// Quads per draw call at most: their indices must fit 16 bits.
+// Quads per draw call at most: their indices must fit 16 bits (OpenGL ES 2 has no others).
 constexpr size_t kBatchQuads = 4096;
-
-uint8_t times(uint8_t a, uint8_t b) {
-    const unsigned t = static_cast<unsigned>(a) * b + 128;
-    return static_cast<uint8_t>((t + (t >> 8)) >> 8);
-}
-
-void premultiply(std::vector<uint8_t>& rgba) {
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
-        const uint8_t a = rgba[i + 3];
-        if (a == 255) continue;
-        rgba[i] = times(rgba[i], a);
-        rgba[i + 1] = times(rgba[i + 1], a);
-        rgba[i + 2] = times(rgba[i + 2], a);
-    }
-}
 
 struct Vertex {
     float x, y, u, v;
@@ -84,15 +77,46 @@ const void* currentEglContext() {
     return context == EGL_NO_CONTEXT ? nullptr : context;
 }
 
+// A GL texture name where the shared batching and atlas keep a renderer's texture.
+void* asKey(GLuint id) {
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(id));
+}
+GLuint asName(const void* key) {
+    return static_cast<GLuint>(reinterpret_cast<uintptr_t>(key));
+}
+
+GLuint makeTexture(int width, int height, const void* pixels) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    if (glGetError() != GL_NO_ERROR) {
+        log(kTag, "cannot make a texture of %d x %d", width, height);
+        glDeleteTextures(1, &id);
+        return 0;
+    }
+    return id;
+}
+
 }  // namespace
 
 struct GlesGraphicsBackend::Impl {
+    // A picture: on an atlas page when it is small, else a texture of its own.
     struct Texture {
         int width = 0;
         int height = 0;
         std::string source;         // the file it was decoded from; "" = pixels kept
         std::vector<uint8_t> rgba;  // premultiplied, until uploaded (always, without a source)
-        GLuint id = 0;
+        int page = -1;
+        gpu::AtlasRect slot;
+        float u0 = 0, v0 = 0, us = 1, vs = 1;
+        GLuint id = 0;  // its own texture
+        bool uploaded = false;
     };
 
     GlesGraphicsBackend* self = nullptr;
@@ -102,22 +126,29 @@ struct GlesGraphicsBackend::Impl {
     bool warnedNoContext = false;
     bool lost = false;  // the host said so: the next context is new whatever its handle
     gles::Program program;
-    GLuint white = 0;
+    GLuint white = 0;  // plain colour quads before any page exists
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLuint target = 0;  // the design-sized frame buffer of renderToImage, and its texture
     GLuint targetTexture = 0;
     int targetW = 0, targetH = 0;
+    AtlasPages pages;
     std::unordered_set<Texture*> textures;
     std::unordered_set<const void*> reportedUnknown;
-    std::vector<Vertex> vertices;
+    gpu::QuadBatch<Vertex> batch;
+
+    bool current() const { return context != nullptr && !broken && query() == context; }
 
     // GL names of a context that is gone mean nothing: forget them, delete nothing.
     void forget() {
         program = gles::Program{};
         white = vertexBuffer = indexBuffer = target = targetTexture = 0;
         targetW = targetH = 0;
-        for (Texture* t : textures) t->id = 0;
+        for (size_t p = 0; p < pages.size(); ++p) pages.setTexture(p, nullptr);
+        for (Texture* t : textures) {
+            t->id = 0;
+            t->uploaded = false;
+        }
         context = nullptr;
         broken = false;
     }
@@ -125,6 +156,10 @@ struct GlesGraphicsBackend::Impl {
     void deleteObjects() {
         for (Texture* t : textures)
             if (t->id) glDeleteTextures(1, &t->id);
+        for (size_t p = 0; p < pages.size(); ++p) {
+            GLuint id = asName(pages.texture(p));
+            if (id) glDeleteTextures(1, &id);
+        }
         if (white) glDeleteTextures(1, &white);
         if (targetTexture) glDeleteTextures(1, &targetTexture);
         if (target) glDeleteFramebuffers(1, &target);
@@ -134,6 +169,26 @@ struct GlesGraphicsBackend::Impl {
         forget();
     }
 
+    void fillWhite(size_t page) {
+        const gpu::AtlasRect w = pages.whiteBlock(page);
+        std::vector<uint8_t> pixels(static_cast<size_t>(w.w) * w.h * 4, 255);
+        glBindTexture(GL_TEXTURE_2D, asName(pages.texture(page)));
+        glTexSubImage2D(GL_TEXTURE_2D, 0, w.x, w.y, w.w, w.h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+
+    // The page's texture in this context, made (white block filled) when it has none.
+    GLuint pageTexture(size_t page) {
+        if (pages.texture(page) == nullptr) {
+            const GLuint id = makeTexture(AtlasPages::kPageSide, AtlasPages::kPageSide, nullptr);
+            if (id == 0) return 0;
+            pages.setTexture(page, asKey(id));
+            fillWhite(page);
+        }
+        return asName(pages.texture(page));
+    }
+
+    // The picture's pixels into its page or its own texture; a picture read from a file is
+    // decoded again from it when its pixels are not kept.
     void upload(Texture& t) {
         if (t.rgba.empty() && !t.source.empty()) {
             ImageData image;
@@ -146,21 +201,20 @@ struct GlesGraphicsBackend::Impl {
             t.rgba = std::move(image.rgba);
         }
         if (t.rgba.empty()) return;
-        glGenTextures(1, &t.id);
-        glBindTexture(GL_TEXTURE_2D, t.id);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     t.rgba.data());
-        if (glGetError() != GL_NO_ERROR) {
-            log(kTag, "cannot upload a texture of %d x %d", t.width, t.height);
-            glDeleteTextures(1, &t.id);
-            t.id = 0;
-            return;
+        if (t.page >= 0) {
+            const GLuint page = pageTexture(static_cast<size_t>(t.page));
+            if (page == 0) return;
+            const std::vector<uint8_t> padded =
+                gpu::withEdgeBorder(t.rgba.data(), t.width, t.height, AtlasPages::kBorder);
+            glBindTexture(GL_TEXTURE_2D, page);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, t.slot.x, t.slot.y, t.slot.w, t.slot.h, GL_RGBA,
+                            GL_UNSIGNED_BYTE, padded.data());
+        } else {
+            t.id = makeTexture(t.width, t.height, t.rgba.data());
+            if (t.id == 0) return;
         }
+        t.uploaded = true;
         ++self->uploadCount_;
         if (!t.source.empty()) std::vector<uint8_t>().swap(t.rgba);
     }
@@ -183,18 +237,11 @@ struct GlesGraphicsBackend::Impl {
             return false;
         }
         const uint8_t pixel[4] = {255, 255, 255, 255};
-        glGenTextures(1, &white);
-        glBindTexture(GL_TEXTURE_2D, white);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-        std::vector<uint16_t> indices(kBatchQuads * 6);
-        for (size_t q = 0; q < kBatchQuads; ++q) {
-            const auto v = static_cast<uint16_t>(q * 4);
-            const uint16_t quad[6] = {v, static_cast<uint16_t>(v + 1), static_cast<uint16_t>(v + 2),
-                                      v, static_cast<uint16_t>(v + 2), static_cast<uint16_t>(v + 3)};
-            std::copy(quad, quad + 6, indices.begin() + static_cast<long>(q * 6));
-        }
+        white = makeTexture(1, 1, pixel);
+        std::vector<uint16_t> indices;
+        indices.reserve(kBatchQuads * 6);
+        for (size_t q = 0; q < kBatchQuads; ++q)
+            for (size_t corner : {0, 1, 2, 0, 2, 3}) indices.push_back(static_cast<uint16_t>(q * 4 + corner));
         glGenBuffers(1, &indexBuffer);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
@@ -204,21 +251,52 @@ struct GlesGraphicsBackend::Impl {
         return true;
     }
 
-    void flush(GLuint texture, size_t& batches) {
-        if (vertices.empty()) return;
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
-                     vertices.data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices.size() / 4 * 6), GL_UNSIGNED_SHORT,
-                       nullptr);
-        vertices.clear();
-        ++batches;
+    void flush(bool last) {
+        if (batch.empty()) return;
+        glBindTexture(GL_TEXTURE_2D, asName(batch.key().texture));
+        const std::vector<Vertex>& v = batch.vertices();
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(Vertex)), v.data(),
+                     GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quads() * 6), GL_UNSIGNED_SHORT, nullptr);
+        batch.sent(last, 0);
+    }
+
+    // The texture and coordinates a command samples; false to skip it. A plain colour quad
+    // samples the white block of the batch's page when it can, and joins that batch.
+    bool resolve(const DrawCommand& cmd, GLuint& texture, float uv[8]) {
+        if (cmd.texture == nullptr) {
+            GLuint previous = asName(batch.key().texture);
+            if (!batch.empty() && pages.isPageTexture(batch.key().texture)) {
+                texture = previous;
+            } else if (!pages.empty() && pages.texture(0) != nullptr) {
+                texture = asName(pages.texture(0));
+            } else {
+                texture = white;
+                for (int i = 0; i < 8; ++i) uv[i] = 0.5f;
+                return texture != 0;
+            }
+            for (int i = 0; i < 8; ++i) uv[i] = AtlasPages::whiteCentre();
+            return true;
+        }
+        auto* t = static_cast<Texture*>(cmd.texture);
+        if (!textures.count(t)) {
+            if (reportedUnknown.insert(cmd.texture).second)
+                log(kTag, "draw with an unknown texture %p skipped", cmd.texture);
+            return false;
+        }
+        if (!t->uploaded) return false;  // could not be uploaded (logged)
+        texture = t->page >= 0 ? asName(pages.texture(static_cast<size_t>(t->page))) : t->id;
+        for (int i = 0; i < 4; ++i) {
+            uv[i * 2] = t->u0 + cmd.uv[i].x * t->us;
+            uv[i * 2 + 1] = t->v0 + cmd.uv[i].y * t->vs;
+        }
+        return true;
     }
 
     // Draws into the bound frame buffer of width × height pixels: design point (x, y) lands at
     // pixel (originX + x·scale, originY + (designH − y)·scale), rows from the top.
     size_t draw(const std::vector<DrawCommand>& commands, int width, int height, float scale, float originX,
-                float originY, size_t& batches) {
+                float originY) {
         const float designH = designSize().height;
         glViewport(0, 0, width, height);
         glDisable(GL_DEPTH_TEST);
@@ -247,38 +325,30 @@ struct GlesGraphicsBackend::Impl {
                               reinterpret_cast<const void*>(offsetof(Vertex, rgba)));
         const float oy = originY + designH * scale;
         size_t drawn = 0;
-        GLuint batchTexture = 0;
-        vertices.clear();
+        batch.begin();
         for (const DrawCommand& cmd : commands) {
             if (cmd.color.a == 0) continue;
-            GLuint texture = white;
-            if (cmd.texture) {
-                auto* t = static_cast<Texture*>(cmd.texture);
-                if (!textures.count(t)) {
-                    if (reportedUnknown.insert(cmd.texture).second)
-                        log(kTag, "draw with an unknown texture %p skipped", cmd.texture);
-                    continue;
-                }
-                if (t->id == 0) continue;  // could not be uploaded (logged)
-                texture = t->id;
-            }
-            // One blend function for both: only the texture ends a batch.
-            if (texture != batchTexture || vertices.size() >= kBatchQuads * 4) flush(batchTexture, batches);
-            batchTexture = texture;
+            GLuint texture = 0;
+            float uv[8];
+            if (!resolve(cmd, texture, uv)) continue;
+            // One blend function for both modes: only the texture ends a batch.
+            const gpu::QuadBatch<Vertex>::Key key{asKey(texture), false};
+            if (batch.ends(key, false) || batch.quads() >= kBatchQuads) flush(false);
+            batch.setKey(key);
             const Color4B& c = cmd.color;
-            const uint8_t rgba[4] = {times(c.r, c.a), times(c.g, c.a), times(c.b, c.a),
-                                     static_cast<uint8_t>(cmd.additive ? 0 : c.a)};
-            for (int i = 0; i < 4; ++i) {
-                Vertex v{originX + cmd.pos[i].x * scale,
-                         oy - cmd.pos[i].y * scale,
-                         cmd.texture ? cmd.uv[i].x : 0.5f,
-                         cmd.texture ? cmd.uv[i].y : 0.5f,
-                         {rgba[0], rgba[1], rgba[2], rgba[3]}};
-                vertices.push_back(v);
-            }
+            const uint8_t r = times(c.r, c.a), g = times(c.g, c.a), b = times(c.b, c.a);
+            const auto a = static_cast<uint8_t>(cmd.additive ? 0 : c.a);
+            Vertex quad[4];
+            for (int i = 0; i < 4; ++i)
+                quad[i] = Vertex{originX + cmd.pos[i].x * scale,
+                                 oy - cmd.pos[i].y * scale,
+                                 uv[i * 2],
+                                 uv[i * 2 + 1],
+                                 {r, g, b, a}};
+            batch.add(quad);
             ++drawn;
         }
-        flush(batchTexture, batches);
+        flush(true);
         return drawn;
     }
 };
@@ -322,7 +392,7 @@ bool GlesGraphicsBackend::decodeImage(const std::string& path, ImageData& out) {
 
 void GlesGraphicsBackend::prepareImage(ImageData& image) {
     if (image.prepared || image.rgba.empty()) return;
-    premultiply(image.rgba);
+    gpu::premultiply(image.rgba.data(), image.rgba.data(), image.rgba.size() / 4);
     image.prepared = true;
 }
 
@@ -335,17 +405,36 @@ void* GlesGraphicsBackend::createTexture(const ImageData& image) {
     t->height = image.height;
     t->source = image.source;
     t->rgba = image.rgba;
-    if (!image.prepared) premultiply(t->rgba);
+    if (!image.prepared) gpu::premultiply(t->rgba.data(), t->rgba.data(), t->rgba.size() / 4);
+    // A place on a page is bookkeeping only: it is kept across contexts.
+    if (AtlasPages::fits(t->width, t->height)) {
+        if (std::optional<AtlasPages::Slot> slot = impl_->pages.place(t->width, t->height)) {
+            t->page = static_cast<int>(slot->page);
+            t->slot = slot->rect;
+            t->u0 = slot->u0;
+            t->v0 = slot->v0;
+            t->us = slot->us;
+            t->vs = slot->vs;
+        }
+    }
     impl_->textures.insert(t);
-    // Uploaded now into the current context, else when the first frame finds one.
-    if (impl_->context != nullptr && impl_->query() == impl_->context && !impl_->broken) impl_->upload(*t);
+    // Uploaded now into the current context, else when a frame finds one.
+    if (impl_->current()) impl_->upload(*t);
     return t;
 }
 
 void GlesGraphicsBackend::destroyTexture(void* handle) {
     auto* t = static_cast<Impl::Texture*>(handle);
     if (!impl_->textures.erase(t)) return;
-    if (t->id && impl_->context != nullptr && impl_->query() == impl_->context) glDeleteTextures(1, &t->id);
+    const bool current = impl_->current();
+    if (t->page >= 0) {
+        const auto page = static_cast<size_t>(t->page);
+        // An empty page is used again from the top, its white block drawn again.
+        if (impl_->pages.release(page, t->slot) && current && impl_->pages.texture(page) != nullptr)
+            impl_->fillWhite(page);
+    } else if (t->id && current) {
+        glDeleteTextures(1, &t->id);
+    }
     delete t;
 }
 
@@ -359,7 +448,8 @@ void GlesGraphicsBackend::drawFrame(const std::vector<DrawCommand>& commands) {
     if (w <= 0 || h <= 0) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     lastDrawCount_ = impl_->draw(commands, w, h, view->getScale(), view->getViewportOrigin().x,
-                                 view->getViewportOrigin().y, lastBatchCount_);
+                                 view->getViewportOrigin().y);
+    lastBatchCount_ = impl_->batch.batches();
 }
 
 bool GlesGraphicsBackend::renderToImage(const std::vector<DrawCommand>& commands, ImageData& out) {
@@ -389,8 +479,7 @@ bool GlesGraphicsBackend::renderToImage(const std::vector<DrawCommand>& commands
         m.targetH = h;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, m.target);
-    size_t batches = 0;
-    m.draw(commands, w, h, 1.0f, 0.0f, 0.0f, batches);
+    m.draw(commands, w, h, 1.0f, 0.0f, 0.0f);
     const bool ok = readPixels(w, h, out);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return ok;

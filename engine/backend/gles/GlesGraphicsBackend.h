@@ -11,11 +11,12 @@ namespace engine {
 
 // Draws the frame's commands with OpenGL ES 2 into whatever context is current on the calling
 // thread (a phone's GL view, an EGL pbuffer; with a desktop GL context too, the shader's version
-// header being chosen at run time). Textures hold premultiplied colour, so one blend function
-// draws blended and additive quads. A context that changes, or that the host reports lost, is
-// met at the next frame by a new program and every texture uploaded again: pictures read from
-// files are decoded again from them (their pixels are not kept), others (text) keep theirs.
-// With no context current nothing is drawn (logged once). Main thread only, except the decoding.
+// header being chosen at run time). Small pictures share atlas pages and quads are batched as the
+// SDL backend does (engine/backend/gpu); textures hold premultiplied colour, so one blend function
+// draws blended and additive quads and only the texture ends a batch. A context that changes, or that the
+// host reports lost, is met at the next frame by a new program and every texture uploaded again: pictures
+// read from files are decoded again from them (their pixels are not kept), others (text) keep theirs. With no
+// context current nothing is drawn (logged once). Main thread only, except the decoding.
 class GlesGraphicsBackend : public GraphicsBackend {
 public:
     // What identifies the context current on this thread (null: none). Default: EGL's.

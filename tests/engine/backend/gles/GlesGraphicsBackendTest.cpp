@@ -17,7 +17,7 @@
 
 namespace {
 
-// An OpenGL ES 2 context on a small pbuffer of Mesa's surfaceless platform, current while it lives.
+// An OpenGL ES 2 context on a 16 × 8 pbuffer of Mesa's surfaceless platform, current while it lives.
 class EglContext {
 public:
     EglContext() {
@@ -36,7 +36,7 @@ public:
                                  EGL_NONE};
         EGLConfig chosen = nullptr;
         EGLint n = 0;
-        const EGLint size[] = {EGL_WIDTH, 8, EGL_HEIGHT, 8, EGL_NONE};
+        const EGLint size[] = {EGL_WIDTH, 16, EGL_HEIGHT, 8, EGL_NONE};
         const EGLint version[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
         eglBindAPI(EGL_OPENGL_ES_API);
         if (!eglChooseConfig(display_, config, &chosen, 1, &n) || n < 1) return;
@@ -190,6 +190,39 @@ TEST_F(GlesBackendTest, AfterALostContextTexturesAreReadAgainFromTheirFiles) {
     ExpectNear(Centre(out), {0, 0, 255, 255});
     EXPECT_EQ(gles->uploadCount(), uploads + 1);
     gles->destroyTexture(texture);
+}
+
+// Small pictures share an atlas page, so that they and the plain colour quads between them draw
+// in one call; a large picture has a texture of its own and ends the batch. The view's frame shows
+// the design area letterboxed: a 16 × 8 frame draws the 8 × 8 area in its middle.
+TEST_F(GlesBackendTest, SmallPicturesShareAPageAndDrawInOneBatch) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = engine::GLView::create("gles");
+    view->setFrameSize(16, 8);
+    view->setDesignResolutionSize(8, 8, engine::ResolutionPolicy::SHOW_ALL);
+    director->setOpenGLView(view);
+    {
+        engine::GlesGraphicsBackend gles;
+        void* a = gles.createTexture(Solid(2, 2, {255, 0, 0, 255}));
+        void* b = gles.createTexture(Solid(3, 3, {0, 255, 0, 255}));
+        void* large = gles.createTexture(Solid(800, 2, {0, 0, 255, 255}));
+        gles.drawFrame(
+            {Quad(a, {255, 255, 255, 255}), Quad(nullptr, {9, 9, 9, 255}), Quad(b, {255, 255, 255, 255})});
+        EXPECT_EQ(gles.lastDrawCount(), 3u);
+        EXPECT_EQ(gles.lastBatchCount(), 1u);
+        gles.drawFrame({Quad(a, {255, 255, 255, 255}), Quad(large, {255, 255, 255, 255}),
+                        Quad(b, {255, 255, 255, 255})});
+        EXPECT_EQ(gles.lastBatchCount(), 3u);
+        engine::ImageData frame;
+        ASSERT_TRUE(gles.readViewFrame(frame));
+        ASSERT_EQ(frame.width, 16);
+        ASSERT_EQ(frame.height, 8);
+        auto at = [&](int x, int y) { return frame.rgba[(static_cast<size_t>(y) * 16 + x) * 4 + 1]; };
+        EXPECT_EQ(at(8, 4), 255) << "the last quad (green) in the middle";
+        EXPECT_EQ(at(1, 4), 0) << "the letterbox band stays black";
+        for (void* t : {a, b, large}) gles.destroyTexture(t);
+    }
+    director->setOpenGLView(nullptr);
 }
 
 // Without a current context nothing is drawn or read, and nothing fails.
