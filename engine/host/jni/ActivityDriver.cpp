@@ -49,6 +49,7 @@ bool ActivityDriver::start(JNIEnv* env, jclass anchor, const std::string& assets
     // The shell's view exists before the game starts, sized to the screen.
     GLView* view = GLView::create("pelko");
     view->setFrameSize(static_cast<float>(widthPx), static_cast<float>(heightPx));
+    view->setDensity(density_);
     director->setOpenGLView(view);
 
     pelko_android_app_init(env, anchor);
@@ -58,6 +59,7 @@ bool ActivityDriver::start(JNIEnv* env, jclass anchor, const std::string& assets
 
 void ActivityDriver::surface(int widthPx, int heightPx, float density) {
     runOnMainThread([this, widthPx, heightPx, density] {
+        density_ = density;
         if (gles_ != nullptr) gles_->contextLost();
         if (GLView* view = Director::getInstance()->getOpenGLView()) {
             view->setFrameSize(static_cast<float>(widthPx), static_cast<float>(heightPx));

@@ -59,6 +59,7 @@ private:
     std::unique_ptr<JniHost> host_;
     std::unique_ptr<GraphicsBackend> graphics_;
     GlesGraphicsBackend* gles_ = nullptr;
+    float density_ = 1.0f;  // the host's last word, also for a view made after it
     std::unique_ptr<AudioBackend> audio_;
     bool started_ = false;
     std::thread::id mainThread_;
