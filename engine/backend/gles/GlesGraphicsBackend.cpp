@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <unordered_set>
 
@@ -121,8 +122,9 @@ struct GlesGraphicsBackend::Impl {
 
     GlesGraphicsBackend* self = nullptr;
     ContextQuery query;
-    const void* context = nullptr;  // where the GL objects below live
-    bool broken = false;            // the program failed in this context (logged)
+    SDL_threadID owner = SDL_ThreadID();  // the thread that made the backend
+    const void* context = nullptr;        // where the GL objects below live
+    bool broken = false;                  // the program failed in this context (logged)
     bool warnedNoContext = false;
     bool lost = false;  // the host said so: the next context is new whatever its handle
     gles::Program program;
@@ -365,18 +367,23 @@ GlesGraphicsBackend::~GlesGraphicsBackend() {
 }
 
 bool GlesGraphicsBackend::decodeImage(const std::string& path, ImageData& out) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) {
-        log(kTag, "cannot read the picture %s: %s", path.c_str(), IMG_GetError());
+    // SDL's surfaces share pixel formats through a list it guards with its own spin lock, which
+    // the thread sanitizer cannot see; one decode at a time keeps the workers plainly apart.
+    static std::mutex decoding;
+    std::lock_guard<std::mutex> lock(decoding);
+    // An error on a worker (a thread SDL did not start) allocates that thread's error buffer,
+    // which SDL would never free: release it once the message is logged.
+    auto failed = [this](const char* what, const std::string& p) {
+        log(kTag, "cannot %s the picture %s: %s", what, p.c_str(), SDL_GetError());
+        if (SDL_ThreadID() != impl_->owner) SDL_TLSCleanup();
         return false;
-    }
+    };
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return failed("read", path);
     // RGBA32 is the byte order R, G, B, A on either endianness.
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
-    if (!rgba) {
-        log(kTag, "cannot convert the picture %s: %s", path.c_str(), SDL_GetError());
-        return false;
-    }
+    if (!rgba) return failed("convert", path);
     out.width = rgba->w;
     out.height = rgba->h;
     out.prepared = false;
