@@ -23,10 +23,11 @@ TEST(StopUnderHostCalls, TwoThreadsSendingCodesThroughAStopReachNoFreedManager) 
     engine::TempFolder data("pelko-stop-race");
     ASSERT_TRUE(data.ok());
     engine::ActivityDriver* driver = engine::ActivityDriver::getInstance();
+    const std::string assets = std::string(PELKO_BINARY_DIR) + "/assets";
     offertest::LogCapture log;
     for (int round = 0; round < 4; ++round) {
         SCOPED_TRACE(round);
-        ASSERT_TRUE(driver->start(nullptr, nullptr, PELKO_BINARY_DIR "/assets", data.path(), 640, 1136));
+        ASSERT_TRUE(driver->start(nullptr, nullptr, assets, data.path(), 640, 1136));
         // Whatever an earlier round posted after its stop must not arrive here.
         const size_t before = log.lines().size();
         ASSERT_TRUE(driver->frame());
@@ -55,7 +56,7 @@ TEST(StopUnderHostCalls, TwoThreadsSendingCodesThroughAStopReachNoFreedManager) 
         EXPECT_GT(std::count(lines.begin() + static_cast<long>(before), lines.end(), kReceived), 0)
             << "codes sent while the game ran reach it";
     }
-    ASSERT_TRUE(driver->start(nullptr, nullptr, PELKO_BINARY_DIR "/assets", data.path(), 640, 1136));
+    ASSERT_TRUE(driver->start(nullptr, nullptr, assets, data.path(), 640, 1136));
     const size_t before = log.lines().size();
     for (int i = 0; i < 3; ++i) driver->frame();
     const auto lines = log.lines();
