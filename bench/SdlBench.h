@@ -21,6 +21,7 @@
 
 #include "engine/backend/sdl/SdlGraphicsBackend.h"
 #include "engine/core/Director.h"
+#include "engine/shell/HeadlessShell.h"
 
 namespace sdl_bench {
 
@@ -217,6 +218,45 @@ inline long rawFramePixelsOff(engine::SdlGraphicsBackend& backend, const RawFram
     long off = 0;
     for (size_t i = 0; i < raw.size(); ++i) off += std::memcmp(&raw[i], &scene.rgba[i * 4], 4) != 0;
     return off;
+}
+
+// A draw benchmark's house, its start: a GL window's backend, a shell drawing with it and a view
+// named `title`. Null, with `error`, when either cannot be made.
+inline engine::GLView* openHouse(std::unique_ptr<engine::SdlGraphicsBackend>& backend,
+                                 std::unique_ptr<engine::HeadlessShell>& shell, engine::ShellOptions options,
+                                 const std::string& title, std::string& error) {
+    backend = openGlBackend(error);
+    if (!backend) return nullptr;
+    // Before any picture loads, so that the pictures become SDL textures.
+    options.graphics = backend.get();
+    shell = std::make_unique<engine::HeadlessShell>(std::move(options));
+    if (!shell->ok()) {
+        error = "no temporary folder";
+        return nullptr;
+    }
+    engine::GLView* view = engine::GLView::create(title);
+    engine::Director::getInstance()->setOpenGLView(view);
+    return view;
+}
+
+// Whether the raw side drew as many quads as the scene's frame; else false with `error`.
+inline bool sameQuadCount(const RawFrame& raw, const engine::SdlGraphicsBackend& backend, const char* what,
+                          std::string& error) {
+    if (raw.quads() == backend.lastDrawCount()) return true;
+    error = std::string(what) + " has " + std::to_string(raw.quads()) + " quads, the scene frame drew " +
+            std::to_string(backend.lastDrawCount());
+    return false;
+}
+
+// The house's end: the scene's nodes, the view, the shell (store, backends, clock, seed), then the
+// window's backend.
+inline void closeHouse(std::unique_ptr<engine::SdlGraphicsBackend>& backend,
+                       std::unique_ptr<engine::HeadlessShell>& shell) {
+    engine::Director* director = engine::Director::getInstance();
+    director->purge();
+    director->setOpenGLView(nullptr);
+    shell.reset();
+    backend.reset();
 }
 
 }  // namespace sdl_bench

@@ -94,8 +94,6 @@ void writePicture(const std::string& path, int w, int h, int seed) {
 
 bool setUpHouse() {
     House& h = house();
-    h.backend = sdl_bench::openGlBackend(h.error);
-    if (!h.backend) return false;
     h.dir = std::make_unique<TempFolder>("pelko-draw-bench");
     if (!h.dir->ok()) {
         h.error = "no temporary folder";
@@ -106,17 +104,11 @@ bool setUpHouse() {
 
     ShellOptions o;
     o.tempPrefix = "pelko-draw-bench";
-    o.graphics = h.backend.get();
     o.resourceRoot = h.dir->path();
-    h.shell = std::make_unique<HeadlessShell>(std::move(o));
-    if (!h.shell->ok()) {
-        h.error = "no temporary folder";
-        return false;
-    }
+    GLView* view = sdl_bench::openHouse(h.backend, h.shell, std::move(o), "draw bench", h.error);
+    if (!view) return false;
     Director* director = Director::getInstance();
-    GLView* view = GLView::create("draw bench");
     view->setDesignResolutionSize(640, 1136, ResolutionPolicy::SHOW_ALL);
-    director->setOpenGLView(view);
 
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> x(0, 640), y(0, 1136), rot(0, 360), scale(0.6f, 1.4f);
@@ -155,11 +147,7 @@ bool setUpHouse() {
     // One frame to capture; the raw side must draw what it drew, pixel for pixel.
     director->mainLoop(1.0f / 60.0f);
     h.raw = sdl_bench::captureRawFrame(*h.backend, h.indices);
-    if (h.raw.quads() != h.backend->lastDrawCount()) {
-        h.error = "the raw frame has " + std::to_string(h.raw.quads()) + " quads, the scene frame drew " +
-                  std::to_string(h.backend->lastDrawCount());
-        return false;
-    }
+    if (!sdl_bench::sameQuadCount(h.raw, *h.backend, "the raw frame", h.error)) return false;
     const long off = sdl_bench::rawFramePixelsOff(*h.backend, h.raw, h.indices);
     std::fprintf(stderr, "raw frame: %zu quads in %zu geometry calls; %ld pixels off\n", h.raw.quads(),
                  h.raw.batches.size(), off);
@@ -172,11 +160,7 @@ bool setUpHouse() {
 
 void tearDownHouse() {
     House& h = house();
-    Director* director = Director::getInstance();
-    director->purge();
-    director->setOpenGLView(nullptr);
-    h.shell.reset();
-    h.backend.reset();
+    sdl_bench::closeHouse(h.backend, h.shell);
     h.dir.reset();
 }
 

@@ -13,6 +13,7 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/TempFolder.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/backend/null/NullGraphics.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -70,6 +71,8 @@ public:
             writePngHeader(dir_ / ("pic" + std::to_string(i) + ".png"), sizes[i][0], sizes[i][1]);
 
         setLogQuiet(true);
+        // An engine put together by hand, without a shell: the asset hooks too.
+        installAssetHooks();
         Director* d = Director::getInstance();
         d->purge();
         d->setBackend(&backend_);

@@ -158,31 +158,9 @@ private:
 
 void FullHouseFrame(benchmark::State& state) {
     House house;
-    uint64_t allocations = 0;
-    uint64_t frames = 0;
-    int sinceBuild = -1;
-    bool full = true;
-    for (auto _ : state) {
-        if (sinceBuild < 0 || sinceBuild == kFramesPerHouse) {
-            if (sinceBuild > 0) full = full && house.Full();
-            house.Build();
-            sinceBuild = 0;
-        }
-        gAllocations.store(0);
-        gCounting.store(true);
-        const auto start = std::chrono::steady_clock::now();
-        house.Frame();
-        const auto end = std::chrono::steady_clock::now();
-        gCounting.store(false);
-        allocations += gAllocations.load();
-        ++frames;
-        ++sinceBuild;
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    }
-    full = full && house.Full();
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-    if (allocations > 0) state.SkipWithError("heap allocation in a steady-state frame");
-    if (!full) state.SkipWithError("an actor ended inside the measured frames");
+    MeasureHouseFrames(
+        state, house, kFramesPerHouse, [](const House& h) { return h.Full(); },
+        "an actor ended inside the measured frames", [&] { house.Frame(); });
 }
 BENCHMARK(FullHouseFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

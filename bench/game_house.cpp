@@ -93,31 +93,9 @@ private:
 
 template <typename Step>
 void Measure(benchmark::State& state, House& house, Step step) {
-    int sinceBuild = -1;
-    bool steady = true;
-    uint64_t allocations = 0;
-    uint64_t frames = 0;
-    for (auto _ : state) {
-        if (sinceBuild < 0 || sinceBuild == kFramesPerHouse) {
-            if (sinceBuild > 0) steady = steady && house.Steady();
-            house.Build();
-            sinceBuild = 0;
-        }
-        gAllocations.store(0);
-        gCounting.store(true);
-        const auto start = std::chrono::steady_clock::now();
-        step();
-        const auto end = std::chrono::steady_clock::now();
-        gCounting.store(false);
-        allocations += gAllocations.load();
-        ++frames;
-        ++sinceBuild;
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-    }
-    steady = steady && house.Steady();
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
-    if (allocations > 0) state.SkipWithError("heap allocation in a steady-state frame");
-    if (!steady) state.SkipWithError("an actor ended or the store changed inside the measured frames");
+    MeasureHouseFrames(
+        state, house, kFramesPerHouse, [](House& h) { return h.Steady(); },
+        "an actor ended or the store changed inside the measured frames", step);
 }
 
 void MainSceneLogic(benchmark::State& state) {

@@ -100,23 +100,14 @@ long rawFramePixelsOff() {
 
 bool setUpHouse() {
     House& h = house();
-    h.backend = sdl_bench::openGlBackend(h.error);
-    if (!h.backend) return false;
     engine::ShellOptions o;
     o.tempPrefix = "pelko-house-draw-bench";
     o.quietLog = true;
     o.clock = [] { return engine::WallTime{kNow, 0}; };
     o.seed = 7;
-    // Before any picture loads, so that the sheets become SDL textures.
-    o.graphics = h.backend.get();
     o.audio = &h.audio;
-    h.shell = std::make_unique<engine::HeadlessShell>(std::move(o));
-    if (!h.shell->ok()) {
-        h.error = "no temporary folder";
-        return false;
-    }
+    if (!sdl_bench::openHouse(h.backend, h.shell, std::move(o), "house draw bench", h.error)) return false;
     engine::Director* director = engine::Director::getInstance();
-    director->setOpenGLView(engine::GLView::create("house draw bench"));
     if (!placeholder_pack::Load(house_bench::PackFolder().string())) {
         h.error = "the placeholder pack is missing in " + house_bench::PackFolder().string() +
                   ": build the assets target";
@@ -138,11 +129,7 @@ bool setUpHouse() {
         director->mainLoop(kDt);
         h.rawFrames.push_back(captureRawFrame());
         const RawFrame& f = h.rawFrames.back();
-        if (f.quads() != h.backend->lastDrawCount()) {
-            h.error = "a raw frame has " + std::to_string(f.quads()) + " quads, the scene frame drew " +
-                      std::to_string(h.backend->lastDrawCount());
-            return false;
-        }
+        if (!sdl_bench::sameQuadCount(f, *h.backend, "a raw frame", h.error)) return false;
         fewestCalls = std::min(fewestCalls, f.batches.size());
         mostCalls = std::max(mostCalls, f.batches.size());
     }
@@ -160,13 +147,8 @@ bool setUpHouse() {
 
 void tearDownHouse() {
     House& h = house();
-    engine::Director* director = engine::Director::getInstance();
     if (h.layer) clearHouse();
-    director->purge();
-    director->setOpenGLView(nullptr);
-    // The store, the backends, the clock and the seed, then the folder.
-    h.shell.reset();
-    h.backend.reset();
+    sdl_bench::closeHouse(h.backend, h.shell);
 }
 
 // Frames of the house, rebuilt untimed before any actor ends.

@@ -27,7 +27,6 @@ namespace pelko {
 namespace {
 
 constexpr float kZ = 5000;  // above everything the game draws
-constexpr float kDesignW = 640, kDesignH = 1136;
 constexpr float kBannerH = 100;
 constexpr float kIconSide = 96;
 // Each window close adds this to the manager's gate: an interstitial every few closes.
@@ -54,10 +53,15 @@ const int* intArg(const std::vector<engine::HostValue>& args, size_t i) {
     return i < args.size() ? std::get_if<int>(&args[i]) : nullptr;
 }
 
+// The design area the game gives the engine: the placeholders are laid out in it.
+engine::Size design() {
+    return engine::Director::getInstance()->getDesignSize();
+}
+
 // The view's frame in pixels and the design area, to turn the hosts' pixels back into points.
 engine::Size frame() {
     engine::GLView* v = engine::Director::getInstance()->getOpenGLView();
-    return v ? v->getFrameSize() : engine::Size(kDesignW, kDesignH);
+    return v ? v->getFrameSize() : design();
 }
 
 }  // namespace
@@ -77,13 +81,13 @@ struct DesktopAds::Overlay {
     Overlay() {
         root = engine::Node::create();
         root->retain();
-        top = strip("ADMOB BANNER (TOP)", kDesignH - kBannerH);
+        top = strip("ADMOB BANNER (TOP)", design().height - kBannerH);
         bottom = strip("ADMOB BANNER (BOTTOM)", 0);
         interstitial = engine::Node::create();
         // Over the other placeholders too.
-        block(interstitial, 0, 0, kDesignW, kDesignH, {20, 20, 60, 235}, kZ + 10);
-        label(interstitial, "INTERSTITIAL AD", kDesignW / 2, 640, 8, kZ + 11);
-        label(interstitial, "CLICK TO CLOSE", kDesignW / 2, 520, 5, kZ + 11);
+        block(interstitial, 0, 0, design().width, design().height, {20, 20, 60, 235}, kZ + 10);
+        label(interstitial, "INTERSTITIAL AD", design().width / 2, design().height / 2 + 72, 8, kZ + 11);
+        label(interstitial, "CLICK TO CLOSE", design().width / 2, design().height / 2 - 48, 5, kZ + 11);
         interstitial->setVisible(false);
         root->addChild(interstitial);
     }
@@ -93,8 +97,8 @@ struct DesktopAds::Overlay {
     }
     engine::Node* strip(const char* text, float y) {
         engine::Node* n = engine::Node::create();
-        block(n, 0, y, kDesignW, kBannerH, {200, 120, 0, 220});
-        label(n, text, kDesignW / 2, y + kBannerH / 2 - 10, 4);
+        block(n, 0, y, design().width, kBannerH, {200, 120, 0, 220});
+        label(n, text, design().width / 2, y + kBannerH / 2 - 10, 4);
         n->setVisible(false);
         root->addChild(n);
         return n;
@@ -102,7 +106,7 @@ struct DesktopAds::Overlay {
     void buildIcons() {
         if (icons) icons->removeFromParent();
         icons = engine::Node::create();
-        const float gap = (kDesignW - iconCount * kIconSide) / (iconCount + 1);
+        const float gap = (design().width - iconCount * kIconSide) / (iconCount + 1);
         for (int i = 0; i < iconCount; ++i) {
             const float x = gap + i * (kIconSide + gap);
             block(icons, x, iconTop - kIconSide, kIconSide, kIconSide, {0, 140, 90, 220});
@@ -174,7 +178,7 @@ void DesktopAds::defineHost(engine::InProcessHost& host) {
         const int *y = intArg(a, 3), *count = intArg(a, 4);
         if (!y || !count || *count < 1 || *count > 6) return;
         o->iconCount = *count;
-        o->iconTop = (frame().height - static_cast<float>(*y)) / frame().height * kDesignH;
+        o->iconTop = (frame().height - static_cast<float>(*y)) / frame().height * design().height;
         o->buildIcons();
     });
     show(imobile, "showAdIMobileIconMulti", "(III)V", [o](const Args&) {
@@ -188,9 +192,9 @@ void DesktopAds::defineHost(engine::InProcessHost& host) {
         const int *x = intArg(a, 2), *y = intArg(a, 3), *w = intArg(a, 4), *h = intArg(a, 5);
         if (!x || !y || !w || !h) return;
         // Back from the trigger's pixels (scaled by width, below any letterbox band) to points.
-        const double s = frame().width / kDesignW;
-        const double band = (frame().height - kDesignH * s) / 2;
-        o->placeTrigger(static_cast<float>(*x / s), static_cast<float>(kDesignH - (*y - band) / s),
+        const double s = frame().width / design().width;
+        const double band = (frame().height - design().height * s) / 2;
+        o->placeTrigger(static_cast<float>(*x / s), static_cast<float>(design().height - (*y - band) / s),
                         static_cast<float>(*w / s), static_cast<float>(*h / s));
     });
     show(wall, "showTrigger", "(Ljava/lang/String;Ljava/lang/String;)V", [o](const Args&) {

@@ -1,15 +1,13 @@
 #include "desktop/DesktopPush.h"
 
+#include "desktop/DesktopTexts.h"
+
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/store/SettingsStore.h"
 #include "lumo/notify/LocalNotification.h"
 
 namespace pelko {
-
-namespace {
-constexpr const char* kMessage = "The food has run out: no more NEETs are coming.";
-}  // namespace
 
 void DesktopPush::update() {
     const bool background = !engine::Director::getInstance()->isAnimating();
@@ -30,7 +28,7 @@ void DesktopPush::enteredBackground() {
                         store->getIntegerForKey("createTimeMax");
     const int64_t left = due - engine::Clock::now().seconds;
     if (left <= 0 || left > INT32_MAX) return;
-    LocalNotification::show(kMessage, static_cast<int>(left), kTag);
+    LocalNotification::show(desktopText(DesktopText::FoodRanOut), static_cast<int>(left), kTag);
     scheduled_ = true;
 }
 

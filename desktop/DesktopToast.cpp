@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "desktop/DesktopTexts.h"
+
 namespace pelko {
 
 std::string toastMessage(const ToastText& text, const std::string& detail) {
-    std::string out = text.english;
+    const char* translated = translatedToast(text.key);
+    std::string out = translated ? translated : text.english;
     size_t at = out.find("%s");
     if (at != std::string::npos) out.replace(at, 2, detail);
     return out;

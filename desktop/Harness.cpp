@@ -10,7 +10,10 @@
 
 #include <unistd.h>
 
+#include "desktop/DesktopTexts.h"
 #include "desktop/HarnessRun.h"
+#include "desktop/PackLanguage.h"
+#include "desktop/QuietAlsa.h"
 #include "desktop/WindowGeometry.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/backend/sdl/SdlAudioBackend.h"
@@ -95,10 +98,40 @@ int Run::checkInputs(std::vector<ScriptCommand>& commands, std::string& assets) 
             return 2;
         }
     }
-    assets = opt_.assets.empty() ? std::string(PELKO_DEFAULT_ASSETS) : opt_.assets;
+    assets = opt_.assets;
+    if (assets.empty()) {
+        // A window plays in the player's language; a headless run is a replay and keeps the
+        // default pack unless told.
+        std::string language = opt_.language;
+        if (language.empty() && !opt_.headless)
+            language = localeLanguage([](const char* n) { return std::getenv(n); });
+        if (language.empty()) language = PELKO_DEFAULT_LANGUAGE;
+        assets = packFolder(PELKO_DEFAULT_ASSETS, PELKO_DEFAULT_LANGUAGE, language);
+        if (!isAssetPack(assets) && opt_.language.empty()) {
+            std::fprintf(stderr, "pelko: warning: no %s pack was built (%s); playing the %s one\n",
+                         language.c_str(), assets.c_str(), PELKO_DEFAULT_LANGUAGE);
+            assets = PELKO_DEFAULT_ASSETS;
+        }
+    } else if (!opt_.language.empty()) {
+        std::fprintf(stderr, "pelko: --language and --assets both choose the pack: give one of them\n");
+        return 2;
+    }
     if (!isAssetPack(assets)) {
         std::fprintf(stderr, "pelko: %s is not an asset pack (no pelko.plist in it)\n", assets.c_str());
         return 1;
+    }
+    // The desktop's own words follow the pack's language (its language folder).
+    for (const char* code : {"jp", "cn", "tw", "kr", "us"}) {
+        std::error_code ec;
+        if (fs::is_directory(fs::path(assets) / (std::string("localize_") + code), ec))
+            setDesktopLanguage(code);
+    }
+    // A player's window says only what needs saying: the debug log on asking.
+    const char* verboseEnv = std::getenv("PELKO_VERBOSE");
+    const bool verbose = opt_.verbose || (verboseEnv && *verboseEnv && std::string(verboseEnv) != "0");
+    if (!opt_.headless && !verbose) {
+        engine::setLogQuiet(true);
+        silenceAlsaErrors();
     }
     std::vector<std::pair<const char*, std::string>> outputs;
     if (!opt_.dump.empty()) outputs.emplace_back("dump", opt_.dump);
@@ -131,6 +164,7 @@ int Run::openWindow(bool wantsPictures) {
     engine::SdlGraphicsBackend::DesktopOptions desktop;
     // The window says it too: a player rarely reads the terminal.
     desktop.title = opt_.noSave ? "pelko (progress is not kept)" : "pelko";
+    desktop.statsHidden = true;  // F3 shows them
     window.width = opt_.windowWidth;
     window.height = opt_.windowHeight;
     if (!opt_.windowGiven) {
@@ -157,6 +191,8 @@ int Run::openWindow(bool wantsPictures) {
         return 1;
     }
     sdl->setKeyHandler([this](char key) { desktopKey(key); });
+    sdl->setToastFont(PELKO_TOAST_FONT);
+    sdl->setHelpText(desktopText(DesktopText::KeyHelp));
     toast_ =
         std::make_unique<DesktopToast>([raw = sdl.get()](const std::string& text) { raw->setToast(text); });
     graphics_ = std::move(sdl);
@@ -211,7 +247,8 @@ void Run::launch() {
     host_.useNotifications(notifications_.get());
     host_.setQuitAnswer(opt_.answerQuit);
     if (auto* sdl = dynamic_cast<engine::SdlGraphicsBackend*>(graphics_.get()); sdl && !headless_)
-        host_.setQuitAsker([sdl] { return sdl->askYesNo("pelko", "Quit the game?"); });
+        host_.setQuitAsker(
+            [sdl] { return sdl->askYesNo("pelko", desktopText(DesktopText::QuitQuestion).c_str()); });
 
     if (!opt_.feedServer.empty()) lumo::NotificationController::setServerAddress(opt_.feedServer);
     if (!opt_.feedCa.empty()) engine::HttpClient::getInstance()->setSSLVerification(opt_.feedCa);

@@ -31,7 +31,9 @@ struct HarnessOptions {
     bool windowGiven = false;        // --window said so: the remembered size is not used
     bool help = false;
     bool version = false;
-    bool ads = false;  // the ad placeholders and their demo
+    bool ads = false;      // the ad placeholders and their demo
+    std::string language;  // --language: the pack of that language; empty: the locale's (window)
+    bool verbose = false;  // the engine's and game's debug log on standard error
 };
 
 // What --help and --version print.

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "desktop/Harness.h"
+#include "desktop/PackLanguage.h"
 
 namespace pelko {
 namespace {
@@ -21,6 +22,7 @@ bool flag(const std::string& a, HarnessOptions& out) {
                 : a == "--version"           ? &out.version
                 : a == "--no-save"           ? &out.noSave
                 : a == "--ads"               ? &out.ads
+                : a == "--verbose"           ? &out.verbose
                 : a == "--fetch-feed"        ? &out.fetchFeed
                                              : nullptr;
     if (set) *set = true;
@@ -29,8 +31,9 @@ bool flag(const std::string& a, HarnessOptions& out) {
 
 bool takesValue(const std::string& a) {
     static const std::set<std::string> valued = {
-        "--assets",     "--data",   "--script", "--screenshot",  "--dump",    "--epoch",     "--seed",
-        "--load-delay", "--frames", "--window", "--feed-server", "--feed-ca", "--host-code", "--answer-quit"};
+        "--assets",      "--data",    "--script",     "--screenshot",  "--dump",
+        "--epoch",       "--seed",    "--load-delay", "--frames",      "--window",
+        "--feed-server", "--feed-ca", "--host-code",  "--answer-quit", "--language"};
     return valued.count(a) != 0;
 }
 
@@ -91,6 +94,12 @@ bool valueOption(const std::string& a, const std::string& v, HarnessOptions& out
                                : out.dump) = v;
     } else if (a == "--window") {
         return windowOption(v, out, error);
+    } else if (a == "--language") {
+        if (!isPackLanguage(v)) {
+            error = "--language takes jp, cn, tw, kr or us, not '" + v + "'";
+            return false;
+        }
+        out.language = v;
     } else if (a == "--feed-server") {
         size_t scheme = v.find("://");
         std::string s = scheme == std::string::npos ? "" : v.substr(0, scheme);
@@ -156,8 +165,13 @@ std::string usageText() {
            "  --fetch-feed        fetch the announcement feed once and print its entries\n"
            "  --feed-server URL   the feed's server;  --feed-ca FILE  one more HTTPS authority\n"
            "  --ads               the ad placeholders on, driven as a demo\n"
+           "  --language L        play the pack of language L: jp cn tw kr us (default: the\n"
+           "                      locale's, from LC_ALL, LC_MESSAGES or LANG; "
+           "headless: " PELKO_DEFAULT_LANGUAGE
+           ")\n"
+           "  --verbose           the debug log on standard error (also PELKO_VERBOSE=1)\n"
            "  --help, --version\n"
-           "In the window: the mouse is the finger, Esc the back key, F1 shows the keys,\n"
+           "In the window: the mouse is the finger, Esc the back key, F1 shows the keys, F2 progress,\n"
            "F3 the statistics, F11 full screen, F12 a screenshot, M mutes music and sound effects.\n"
            "Exit status: 0 done, 1 could not do what was asked, 2 bad arguments or script.\n";
 }

@@ -73,6 +73,7 @@ private:
     std::unique_ptr<DesktopAds> ads_;
     // Messages over the picture in a window; headless it only keeps the text.
     std::unique_ptr<DesktopToast> toast_;
+    bool progressShown_ = false;  // F2
     engine::Application* app_ = nullptr;
     int status_ = 0;
     std::vector<std::string> pendingCaptures_;

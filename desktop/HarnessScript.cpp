@@ -8,13 +8,16 @@
 #include <thread>
 
 #include "desktop/DesktopKeys.h"
+#include "desktop/DesktopTexts.h"
 #include "desktop/HarnessRun.h"
+#include "desktop/ProgressOverlay.h"
 #include "desktop/StateDump.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/Image.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/store/SettingsStore.h"
 #include "jni/NativeEntry.h"
 #ifdef PELKO_HAVE_JNI
 #include "jni/Exports.h"
@@ -96,7 +99,20 @@ void Run::screenshot(const std::string& path) {
 }
 
 void Run::desktopKey(char key) {
-    if (key == 'm') toggleMute();
+    if (key == engine::SdlGraphicsBackend::kKeyF2 && toast_) {
+        // Read-only: shown while F2 is on, brought up to date at every press.
+        progressShown_ = !progressShown_;
+        if (progressShown_) {
+            toast_->keep("progress", progressText());
+        } else {
+            toast_->clear("progress");
+        }
+        return;
+    }
+    if (key == 'm' && toggleMute() && toast_) {
+        const bool on = engine::SettingsStore::getInstance()->getBoolForKey("Bgm");
+        toast_->show(desktopText(on ? DesktopText::SoundOn : DesktopText::SoundOff), 2.5);
+    }
 }
 
 void Run::capture(const std::string& path) {
@@ -116,7 +132,7 @@ void Run::capture(const std::string& path) {
 
 void Run::listenForScreenshotKey() {
     auto* keys = engine::EventListenerKeyboard::create();
-    keys->onKeyReleased = [](engine::KeyCode key, engine::Event*) {
+    keys->onKeyReleased = [this](engine::KeyCode key, engine::Event*) {
         if (key != engine::KeyCode::KEY_F12) return;
         char stamp[32] = "screenshot";
         std::time_t now = std::time(nullptr);
@@ -127,12 +143,16 @@ void Run::listenForScreenshotKey() {
         for (int n = 2; fs::exists(folder + name); ++n)
             name = std::string(stamp) + "-" + std::to_string(n) + ".png";
         lumo::Util::captureScreen(
-            [](bool ok, const std::string& file) {
+            [this](bool ok, const std::string& file) {
                 if (ok)
                     engine::log("desktop", "screenshot saved to %s", file.c_str());
                 else
                     engine::log("desktop", "screenshot not saved (%s)",
                                 file.empty() ? "no frame" : file.c_str());
+                if (toast_)
+                    toast_->show(ok ? desktopText(DesktopText::ScreenshotSaved, file)
+                                    : desktopText(DesktopText::ScreenshotFailed),
+                                 4);
             },
             name);
     };

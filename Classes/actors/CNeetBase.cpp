@@ -321,38 +321,37 @@ void CNeetBase::WaitMove(float dt) {
     }
 }
 
-void CNeetBase::moveTypeA(float dt) {
+CNeetBase::StraightStart CNeetBase::straightStart(float dt, float resumeChance) {
     if (IsEscaping()) {
         position = position + direc * speed * dt;
         RunAwaySetUpdateColor(dt);
-        return;
+        return StraightStart::Over;
     }
     if (moveTime <= moveTimer) {
-        if (FloatChance(50.0f)) {
-            SetMove();
-            moveTime *= 0.5f;
-        }
-        return;
+        if (!FloatChance(resumeChance)) return StraightStart::Over;
+        SetMove();
+        moveTime *= 0.5f;
+        return StraightStart::Resumed;
     }
     position = position + direc * speed * dt;
+    return StraightStart::Moved;
+}
+
+void CNeetBase::moveTypeA(float dt) {
+    if (straightStart(dt, 50.0f) != StraightStart::Moved) return;
     if (IsOutOfField()) Restart();
 }
 
 void CNeetBase::moveTypeB(float dt) {
-    if (IsEscaping()) {
-        position = position + direc * speed * dt;
-        RunAwaySetUpdateColor(dt);
-        return;
-    }
-    if (moveTime <= moveTimer) {
-        if (FloatChance(30.0f)) {
-            SetMove();
-            moveTime *= 0.5f;
+    switch (straightStart(dt, 30.0f)) {
+        case StraightStart::Over:
+            return;
+        case StraightStart::Resumed:
             turnCount = 0;
-        }
-        return;
+            return;
+        case StraightStart::Moved:
+            break;
     }
-    position = position + direc * speed * dt;
     const float p = moveTimer / moveTime;
     if ((p > 0.8f && turnCount == 0) || (p > 0.9f && turnCount == 1)) {
         SetRandomDirec();

@@ -41,6 +41,11 @@ public:
     void RunAwaySetUpdateColor(float dt);
     void moveTypeA(float dt);
     void moveTypeB(float dt);
+    // How the straight movers' (A, B) shared start of a step ended.
+    enum class StraightStart { Over, Resumed, Moved };
+    // The escape, or the pause after a move that a `resumeChance` % roll ends with a new move of
+    // half the time; else one step along the direction.
+    StraightStart straightStart(float dt, float resumeChance);
     void moveTypeC(float dt);
     void moveTypeD(float dt);
     void moveTypeE(float dt);

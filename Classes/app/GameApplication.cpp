@@ -7,6 +7,7 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
+#include "engine/core/ProgramName.h"
 #include "engine/core/Scene.h"
 #include "engine/store/SettingsStore.h"
 #include "localize/Localize.h"
@@ -17,6 +18,7 @@
 GameApplication::GameApplication() {
     engine::Director::getInstance()->setDesignSize(engine::Size(kDesignWidth, kDesignHeight));
     engine::FileUtils::getInstance()->setDataFolderName(kDataFolderName);
+    engine::setProgramName(kProgramName);
 }
 
 GameApplication::~GameApplication() {

@@ -19,10 +19,11 @@ public:
     // The folders the launch searches for bare file names, in its order.
     static const std::vector<std::string>& SearchPaths();
     // What the engine is told before anything is made: the design resolution every layout is
-    // written in, and the folder of the user's data the store lives in.
+    // written in, the folder of the user's data the store lives in, and the program's name.
     static constexpr float kDesignWidth = 640.0f;
     static constexpr float kDesignHeight = 1136.0f;
     static constexpr const char* kDataFolderName = "pelko";
+    static constexpr const char* kProgramName = "pelko";
 
     bool IsBackgroundSaved() const { return backgroundSaved; }
 

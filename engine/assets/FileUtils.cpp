@@ -24,8 +24,6 @@ std::string withSlash(std::string s) {
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
-    // Anything that looks files up may go on to make sprites of them.
-    installAssetHooks();
     static FileUtils instance;
     return &instance;
 }

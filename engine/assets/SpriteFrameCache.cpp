@@ -391,7 +391,6 @@ bool parseSpriteSheet(const std::string& plistText, SheetData& out, std::string&
 }
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
-    installAssetHooks();
     static SpriteFrameCache instance;
     return &instance;
 }

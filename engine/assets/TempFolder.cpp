@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/ProgramName.h"
+
 namespace engine {
 
 TempFolder::TempFolder(const std::string& prefix, const std::string& parent) {
     const std::filesystem::path base =
         parent.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(parent);
-    std::string pattern = (base / (prefix + "-XXXXXX")).string();
+    std::string pattern = (base / ((prefix.empty() ? programName() : prefix) + "-XXXXXX")).string();
     if (mkdtemp(pattern.data())) path_ = pattern;
 }
 

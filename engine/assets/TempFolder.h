@@ -8,9 +8,9 @@ namespace engine {
 // object goes. path() is empty when the folder could not be made.
 class TempFolder {
 public:
-    // The folder is named "<prefix>-XXXXXX", under `parent` when given (a benchmark's chosen
-    // file system).
-    explicit TempFolder(const std::string& prefix = "pelko", const std::string& parent = "");
+    // The folder is named "<prefix>-XXXXXX" (the program's name when the prefix is empty), under
+    // `parent` when given (a benchmark's chosen file system).
+    explicit TempFolder(const std::string& prefix = "", const std::string& parent = "");
     ~TempFolder();
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;

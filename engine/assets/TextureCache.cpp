@@ -40,9 +40,6 @@ public:
     }
 };
 
-// Whatever links the asset module gets its hooks before main.
-[[maybe_unused]] const bool kHooksInstalled = (installAssetHooks(), true);
-
 }  // namespace
 
 void installAssetHooks() {

@@ -19,8 +19,9 @@ class Texture2D;
 
 // Pictures by resolved path, decoded through the backend. Async loads decode on two workers (two
 // large sheets at once) and complete on the main thread in request order.
-// Connects the caches to the core's frame loop, purge and sprites (see AssetHooks). Runs before
-// main in every program that links this module; calling it again is harmless.
+// Connects the caches to the core's frame loop, purge and sprites (see AssetHooks). Called by
+// whoever puts the engine together (HeadlessShell, ActivityDriver, a fixture without a shell)
+// before the first frame; calling it again is harmless.
 void installAssetHooks();
 
 class TextureCache {

@@ -20,7 +20,7 @@ struct FramePicture {
 
 // What the core asks of the asset module, which is built above it: the frame loop and the
 // director's purge reach the caches, and sprites resolve names, without the core including
-// the asset module's headers. The asset module installs its hooks as soon as it is linked in.
+// the asset module's headers. Whoever puts the engine together installs them (installAssetHooks).
 class AssetHooks {
 public:
     virtual ~AssetHooks() = default;

@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/ProgramName.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 
@@ -149,6 +150,7 @@ void HttpClient::workerLoop() {
         CURLcode rc = CURLE_FAILED_INIT;
         if (easy) {
             bool https = job->url.rfind("https://", 0) == 0;
+            const std::string agent = programName();
             curl->easy_setopt(easy, CURLOPT_URL, job->url.c_str());
             curl->easy_setopt(easy, CURLOPT_HTTPGET, 1L);
             curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -169,7 +171,7 @@ void HttpClient::workerLoop() {
             curl->easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
             curl->easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, progress);
             curl->easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
-            curl->easy_setopt(easy, CURLOPT_USERAGENT, "pelko");
+            curl->easy_setopt(easy, CURLOPT_USERAGENT, agent.c_str());
             rc = curl->easy_perform(easy);
         }
         if (rc == CURLE_OK) {

@@ -14,6 +14,8 @@
 namespace engine {
 
 HeadlessShell::HeadlessShell(ShellOptions options) : options_(std::move(options)) {
+    // The core reaches the asset caches only through the hooks; the shell puts them together.
+    installAssetHooks();
     if (options_.quietLog) setLogQuiet(true);
     writable_ = options_.writablePath;
     if (writable_.empty()) {

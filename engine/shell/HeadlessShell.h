@@ -19,9 +19,9 @@ class HostBridge;
 
 struct ShellOptions {
     // The writable folder (the store lives there); empty: a new temporary folder, removed when
-    // the shell goes, named after tempPrefix.
+    // the shell goes, named after tempPrefix (the program's name when empty).
     std::string writablePath;
-    std::string tempPrefix = "pelko";
+    std::string tempPrefix;
     // False: the writable folder is not made when missing (a run that writes nothing).
     bool createWritablePath = true;
     // The resource root; empty leaves the file lookup's as it is.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "desktop/DesktopTexts.h"
+
 namespace pelko {
 namespace {
 
@@ -49,3 +51,26 @@ TEST(ToastText, DetailTakesThePlaceholder) {
 
 }  // namespace
 }  // namespace pelko
+
+namespace {
+
+// The desktop's words follow the pack's language; English stands where a language has none.
+TEST(ToastText, FollowsTheDesktopsLanguage) {
+    struct Case {
+        const char* language;
+        pelko::ToastText text;
+        const char* want;
+    } cases[] = {
+        {"jp", pelko::kToastSaveFailed, "進みぐあいを保存できませんでした：disk full"},
+        {"kr", pelko::kToastSaveSalvaged, "저장 데이터가 손상되었어요: disk full"},
+        {"us", pelko::kToastSaveFailed, "progress could not be saved: disk full"},
+        {"jp", {"no.such.key", "only English %s"}, "only English disk full"},
+    };
+    for (const Case& c : cases) {
+        pelko::setDesktopLanguage(c.language);
+        EXPECT_EQ(pelko::toastMessage(c.text, "disk full"), c.want) << c.language << " " << c.text.key;
+    }
+    pelko::setDesktopLanguage("us");
+}
+
+}  // namespace

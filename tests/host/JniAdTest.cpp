@@ -27,6 +27,7 @@
 #include "lumo/ads/nend/AdNendInterstitial.h"
 #include "lumo/ads/nend/NendIconModule.h"
 #include "lumo/ads/promotion/AdAppliPromotionWall.h"
+#include "tests/lumo/ads/ThreeInterstitials.h"
 #include "tests/offer/OfferTestSupport.h"
 
 namespace {
@@ -43,17 +44,6 @@ const std::string kNendIcon = "net/nend/NendModule/NendIconModule.";
 void RunMainThreadQueue() {
     engine::Director::getInstance()->getScheduler()->runMainThreadQueue();
 }
-
-class Closes : public AdInterstitialDelegate, public AdAppliPromotionWallDelegate {
-public:
-    void onClosed() override {
-        onMain = onMain && std::this_thread::get_id() == main;
-        ++count;
-    }
-    std::thread::id main = std::this_thread::get_id();
-    bool onMain = true;
-    int count = 0;
-};
 
 // The two handles at the end of a recorded call: "..., adaptor, delegate]".
 std::pair<int, int> LastTwoInts(const std::string& line) {
@@ -260,23 +250,13 @@ TEST_F(JniAdTest, EachAdaptorHasItsNameAndLogsItsArguments) {
 // The Java host closes each interstitial on a thread of its own, as an ad network's UI would;
 // the delegate hears of it on the main thread when its queue runs, and not before.
 TEST_F(JniAdTest, AnInterstitialClosedFromAJavaThreadReachesItsDelegateOnTheMainThread) {
-    Closes admobClosed, imobileClosed, wallClosed;
-    AdAdMobInterstitial admob("unit");
-    admob.setDelegate(&admobClosed);
-    AdIMobileInterstitial imobile(1, 2, 3);
-    imobile.setDelegate(&imobileClosed);
-    AdAppliPromotionWall wall("MEDIA", &wallClosed);
-    admob.show();
-    imobile.show();
-    wall.show();
+    adtest::ThreeInterstitials ads;
+    ads.showAll();
     const std::vector<std::string> shown = jvmtest::takeRecord();
     ASSERT_EQ(shown.size(), 3u);
-    EXPECT_EQ(admobClosed.count + imobileClosed.count + wallClosed.count, 0);
+    EXPECT_EQ(ads.closes(), 0);
     RunMainThreadQueue();
-    for (const Closes* d : {&admobClosed, &imobileClosed, &wallClosed}) {
-        EXPECT_EQ(d->count, 1);
-        EXPECT_TRUE(d->onMain);
-    }
+    ads.expectEachClosedOnceOnTheMainThread();
     const auto [self, delegate] = LastTwoInts(shown[0]);
     char line[200];
     std::snprintf(

@@ -135,8 +135,8 @@ TEST(DesktopNotificationBus, OnlyTheDueOneIsShownOnTheBusAndItIsClosedOnReturn) 
     const std::string cmd = "DISPLAY=" + quote(display) +
                             " DBUS_SESSION_BUS_ADDRESS=" + quote(bus.address()) + " SDL_AUDIODRIVER=dummy " +
                             quote(PELKO_PROGRAM) + " --data " + quote(data.path()) +
-                            " --epoch 1800000000 --seed 1 --window 400x700 --script " + quote(script) +
-                            " >/dev/null 2>" + quote(data.path() + "/stderr.txt");
+                            " --language us --epoch 1800000000 --seed 1 --window 400x700 --script " +
+                            quote(script) + " >/dev/null 2>" + quote(data.path() + "/stderr.txt");
     const int status = std::system(cmd.c_str());
     const std::string stderrText = readAll(data.path() + "/stderr.txt");
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << "\n" << stderrText;

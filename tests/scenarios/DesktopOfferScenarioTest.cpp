@@ -102,8 +102,9 @@ TEST(DesktopOffer, TheOfferPlaysThroughTheStandInVideoToTheBurstInTheRealWindow)
     ASSERT_EQ(err.find("running headless"), std::string::npos) << "no window: " << err;
     ASSERT_EQ(err.find("no display"), std::string::npos) << err;
 
-    // The prompt over the house: its yes button shows its placeholder green.
-    auto yesButton = pixelAt(w + "/prompt.png", 180, 568);
+    // The prompt over the house: its yes button shows its placeholder green, in the plain margin
+    // left of its word (the window plays the locale's pack, whose word may cross the centre).
+    auto yesButton = pixelAt(w + "/prompt.png", 90, 568);
     ASSERT_TRUE(yesButton) << "prompt screenshot not written\n" << err;
     EXPECT_TRUE(near(*yesButton, {0x66, 0xbb, 0x6a}))
         << yesButton->r << "," << yesButton->g << "," << yesButton->b;

@@ -96,16 +96,23 @@ std::ostream& operator<<(std::ostream& out, const Geometry& g) {
 // Where the tests' remembered window is ("450x650+100+80" in window.txt).
 constexpr Geometry kRemembered{100, 80, 450, 650};
 
-// The pelko program with a window, in the background.
+// The pelko program with a window, in the background; with its debug log on standard error,
+// which the tests watch, unless `verbose` is false (as a player runs it).
 class WindowRun {
 public:
-    WindowRun(const std::string& display, const std::vector<std::string>& args) : display_(display) {
+    WindowRun(const std::string& display, const std::vector<std::string>& args, bool verbose = true)
+        : display_(display) {
         errPath_ = work_.path() + "/stderr.txt";
         pid_ = fork();
         if (pid_ == 0) {
             prctl(PR_SET_PDEATHSIG, SIGKILL);
             setenv("DISPLAY", display.c_str(), 1);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
+            if (verbose) {
+                setenv("PELKO_VERBOSE", "1", 1);
+            } else {
+                unsetenv("PELKO_VERBOSE");
+            }
             FILE* err = std::freopen(errPath_.c_str(), "w", stderr);
             (void)err;
             std::vector<char*> argv;
@@ -348,7 +355,23 @@ TEST_F(DesktopWindow, WideAndTallWindowsKeepTheBarsBlackWhileNeetsLeaveAndConfet
     }
 }
 
-TEST_F(DesktopWindow, F11FillsTheScreenAndComesBackMMutesAndF3HidesTheStatistics) {
+// A player's window says nothing on standard error until something needs saying: no debug
+// log, no sound library's complaints, even with M and F12 pressed.
+TEST_F(DesktopWindow, ADefaultRunIsSilentOnStandardError) {
+    TempDir data;
+    writeHouse(data.path(), false);
+    std::string ready = data.path() + "/ready.json";
+    std::string script = writeScript(data.path(), "dump " + ready + "\nwait 3\nquit\n");
+    WindowRun run(display(), {"--data", data.path(), "--window", "400x700", "--script", script}, false);
+    ASSERT_FALSE(run.window().empty()) << run.stderrText();
+    ASSERT_TRUE(waitForFile(ready)) << run.stderrText();
+    run.type("m");
+    run.type("F12");
+    ASSERT_EQ(run.wait(), 0) << run.stderrText();
+    EXPECT_EQ(run.stderrText(), "");
+}
+
+TEST_F(DesktopWindow, F11FillsTheScreenAndComesBackMMutesAndF3ShowsTheStatistics) {
     TempDir data;
     writeHouse(data.path(), false);
     std::string ready = data.path() + "/ready.json";
@@ -388,8 +411,9 @@ TEST_F(DesktopWindow, F11FillsTheScreenAndComesBackMMutesAndF3HidesTheStatistics
         return n;
     };
     ASSERT_TRUE(waitForFile(ready)) << run.stderrText();
-    std::optional<Screen> withStats = grab(display());
-    ASSERT_TRUE(withStats);
+    // The statistics are hidden until F3 asks for them.
+    std::optional<Screen> without = grab(display());
+    ASSERT_TRUE(without);
     // The screen after a key, once the corner has changed from `before` (or as it is after 5 s).
     auto afterKey = [&](const char* key, const Screen& before) {
         run.type(key);
@@ -401,18 +425,19 @@ TEST_F(DesktopWindow, F11FillsTheScreenAndComesBackMMutesAndF3HidesTheStatistics
         }
         return now;
     };
-    std::optional<Screen> without = afterKey("F3", *withStats);
     std::this_thread::sleep_for(300ms);
     std::optional<Screen> withoutAgain = grab(display());
-    ASSERT_TRUE(without && withoutAgain);
-    std::optional<Screen> back = afterKey("F3", *without);
-    ASSERT_TRUE(back);
+    ASSERT_TRUE(withoutAgain);
+    std::optional<Screen> withStats = afterKey("F3", *withoutAgain);
+    ASSERT_TRUE(withStats);
+    std::optional<Screen> hidden = afterKey("F3", *withStats);
+    ASSERT_TRUE(hidden);
     const int cornerSize = static_cast<int>(corner(*withStats).size());
-    EXPECT_GT(darkened(corner(*withStats), corner(*without)), cornerSize / 2)
-        << "F3 did not hide the statistics";
     EXPECT_LT(differ(corner(*without), corner(*withoutAgain)), 20) << "the corner is not still";
-    EXPECT_GT(darkened(corner(*back), corner(*without)), cornerSize / 2)
-        << "F3 did not bring the statistics back";
+    EXPECT_GT(darkened(corner(*withStats), corner(*withoutAgain)), cornerSize / 2)
+        << "F3 did not show the statistics";
+    EXPECT_GT(darkened(corner(*withStats), corner(*hidden)), cornerSize / 2)
+        << "F3 did not hide the statistics again";
 
     // The program handles keys between frames: give a loaded machine time.
     auto settle = [&](const Geometry& want) {

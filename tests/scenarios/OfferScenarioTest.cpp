@@ -22,11 +22,11 @@ constexpr long long kEpoch = 1800000000;  // the harness's default virtual clock
 // The prologue's tap builds the house in the frame after it, 3.53 s into the run.
 constexpr long long kSceneStart = kEpoch + 3;
 
-// Where the pictures of the pack put the controls: the button is 160 × 100 with its top edge
+// Where the pictures of the pack put the controls: the button is 48 × 150 with its top edge
 // at 890, the prompt's buttons 220 × 90 left of the centre.
-constexpr float kButtonY = 840;
-constexpr float kButtonIn = 640 - 80;   // its centre once fully in
-constexpr float kButtonOut = 640 + 80;  // just beyond the right edge
+constexpr float kButtonY = 815;
+constexpr float kButtonIn = 640 - 24;   // its centre once fully in
+constexpr float kButtonOut = 640 + 24;  // just beyond the right edge
 constexpr float kYesX = 180, kYesY = 568;
 constexpr float kLaterX = 180, kLaterY = 448;
 
@@ -127,13 +127,14 @@ TEST(Offer, TheCooldownAtAStartGoesOnFromTheStoredStart) {
 }
 
 TEST(Offer, AButtonLeftAloneSlidesInStaysTwoMinutesSlidesOutAndOnlyThenRestarts) {
-    // Timings from the frame that builds the house: 160 units at 90 a second take 1.78 s.
+    // Timings from the frame that builds the house: 48 units at 90 a second take 0.53 s, so the
+    // button starts out 120.53 s in.
     ScenarioResult r = play(house(kSceneStart - 400),
-                            "wait 0.5\ndump @0\nwait 0.5\ndump @1\nwait 1.5\ndump @2\nwait 118\ndump @3\n"
-                            "wait 2\ndump @4\nwait 2\ndump @5\n",
+                            "wait 0.1\ndump @0\nwait 0.3\ndump @1\nwait 1.5\ndump @2\nwait 118\ndump @3\n"
+                            "wait 0.85\ndump @4\nwait 2\ndump @5\n",
                             6);
     const float moved = buttonX(r.dumps[0]) - buttonX(r.dumps[1]);
-    EXPECT_NEAR(moved, 45, 1.6) << "90 units a second";
+    EXPECT_NEAR(moved, 27, 1.6) << "90 units a second";
     EXPECT_LT(buttonX(r.dumps[0]), kButtonOut);
 
     // Fully in, and staying there.
@@ -159,7 +160,9 @@ TEST(Offer, AButtonLeftAloneSlidesInStaysTwoMinutesSlidesOutAndOnlyThenRestarts)
     const float since = gone["offer"]["coolDownElapsed"].get<float>();
     EXPECT_GT(since, 0.0f);
     EXPECT_LT(since, 2.0f);
-    EXPECT_NEAR(stored(gone, "StarCDtime"), gone["clock"].get<long long>() - since, 1.0);
+    // In doubles: a float near 1.8e9 holds only multiples of 128.
+    EXPECT_NEAR(static_cast<double>(stored(gone, "StarCDtime")),
+                static_cast<double>(gone["clock"].get<long long>()) - static_cast<double>(since), 1.0);
     for (const json& d : r.dumps) EXPECT_EQ(d["host"], json::array());
 }
 
@@ -386,3 +389,34 @@ TEST(Offer, TheCooldownsMarksSurviveAKill) {
 }
 
 }  // namespace
+
+namespace {
+
+bool anyShown(const json& d, const std::string& name) {
+    for (const auto& s : d["sprites"])
+        if (s["name"] == name && s["visible"].get<bool>()) return true;
+    return false;
+}
+
+}  // namespace
+
+// The button stands over every window's first row: the row's price and the frying pan's equip
+// button stay readable and answer taps beside the button, and the button does not take them.
+TEST(Offer, AWindowsFirstRowStillActsBesideTheButton) {
+    const std::string foodPrice = tap(450, 833), equip = tap(545, 834);
+    ScenarioResult r = play(house(kSceneStart - 400),
+                            "wait 1\ndump @0\n" + tap(320, 181) + "wait 0.3\n" + foodPrice +
+                                "wait 0.3\ndump @1\n" + tap(504, 365) + "wait 0.3\n" + tap(80, 278) +
+                                "wait 0.3\n" + tap(160, 181) + "wait 0.3\n" + equip + "wait 0.3\ndump @2\n",
+                            3);
+    ASSERT_TRUE(buttonUp(r.dumps[0]));
+    ASSERT_NEAR(buttonX(r.dumps[0]), kButtonIn, 1.6);
+    for (int i : {1, 2}) {
+        EXPECT_TRUE(buttonUp(r.dumps[i])) << i << ": the button is still in";
+        EXPECT_FALSE(r.dumps[i]["offer"]["prompt"].get<bool>()) << i << ": the tap was the window's";
+    }
+    EXPECT_EQ(r.dumps[1]["window"], "food");
+    EXPECT_TRUE(anyShown(r.dumps[1], "UI_esa_tab_explanation01.png")) << "the water's quantity panel";
+    EXPECT_EQ(r.dumps[2]["window"], "weapon");
+    EXPECT_TRUE(anyShown(r.dumps[2], "UI_weapon_tab_explanation01.png")) << "the frying pan's upgrade panel";
+}

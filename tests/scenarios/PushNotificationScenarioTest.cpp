@@ -24,8 +24,12 @@ TEST(PushNotification, DueAtTheWindowsEndOnlyWithPushOnAndFoodServedAndWithdrawn
         bool push;
         bool food;
         bool expected;
+        const char* language = "us";  // the pack, whose language the message is in
+        const char* message = "The food has run out: no more NEETs are coming.";
     } cases[] = {
         {"push on, food served", true, true, true},
+        {"push on, food served, the Japanese pack", true, true, true, "jp",
+         "ごはんがなくなりました。もうニートは来ません。"},
         {"push off", false, true, false},
         {"no food", true, false, false},
     };
@@ -35,6 +39,7 @@ TEST(PushNotification, DueAtTheWindowsEndOnlyWithPushOnAndFoodServedAndWithdrawn
         savedGame(c.push).writeStore(data.path());
         Scenario s;
         s.dataDir = data.path();
+        s.args = {"--language", c.language};
         s.script = std::string(c.food ? kBuyWater : "") +
                    "wait 12\ndump @0\nbackground\ndump @1\nwait 20\ndump @2\nforeground\nframes 1\ndump @3\n";
         s.dumpsInScript = 4;
@@ -50,7 +55,7 @@ TEST(PushNotification, DueAtTheWindowsEndOnlyWithPushOnAndFoodServedAndWithdrawn
         ASSERT_TRUE(state["canCreateNeet"].get<bool>());
         const json expected = json::array(
             {{{"tag", 1},
-              {"message", "The food has run out: no more NEETs are coming."},
+              {"message", c.message},
               {"dueClock", state["createStartTime"].get<int>() + state["createTimeMax"].get<int>()}}});
         EXPECT_EQ(r.dumps[1]["notifications"], expected);
         EXPECT_EQ(r.dumps[2]["notifications"], expected) << "still due while away";

@@ -134,6 +134,9 @@ double Ctx::text(const std::string& s, const Box& b, const Rgb& ink, double maxP
                                                            : PANGO_ALIGN_CENTER);
     // Words of spaced scripts move whole to the next line; CJK text may break anywhere.
     pango_layout_set_wrap(layout, t.find(' ') != std::string::npos ? PANGO_WRAP_WORD : PANGO_WRAP_WORD_CHAR);
+    // Latin, Greek or Cyrillic letters: a line may only break between words, never with a hyphen
+    // inside one ("Weapo-ns"); a word too long for its line makes the text smaller instead.
+    const bool spaced = std::none_of(t.begin(), t.end(), [](char ch) { return (unsigned char)ch >= 0xE0; });
     PangoFontDescription* fd = pango_font_description_new();
     pango_font_description_set_family(fd, familyFor(lang));
     pango_font_description_set_weight(fd, PANGO_WEIGHT_BOLD);
@@ -147,6 +150,12 @@ double Ctx::text(const std::string& s, const Box& b, const Rgb& ink, double maxP
         pango_layout_set_width(layout, wrap ? int(b.w * PANGO_SCALE) : -1);
         pango_layout_set_spacing(layout, int(-size * 0.12 * PANGO_SCALE));
         pango_layout_get_pixel_extents(layout, &ink_, &logical);
+        if (wrap && spaced) {
+            for (GSList* l = pango_layout_get_lines_readonly(layout); l; l = l->next) {
+                int start = static_cast<PangoLayoutLine*>(l->data)->start_index;
+                if (start > 0 && t[start - 1] != ' ' && t[start - 1] != '\n') return false;
+            }
+        }
         return logical.width <= b.w + 0.5 && logical.height <= b.h + 0.5;
     };
     // A short label keeps its line while it stays large enough; a long text wraps when that

@@ -103,44 +103,38 @@ void rug(const Ctx& c, const Box& b, const Rgb& tone) {
 void house(const Ctx& c, int level) {
     cairo_t* cr = c.cr;
     Rgb g = ground(c);
-    // A window on the back wall with the sky brighter as the house gets tidier.
-    Box win{200, 250, 240, 150};
-    roundRect(cr, win, 10);
-    fillPreserve(cr, mix(hex(0x9fd3f0), hex(0xfff3c4), (level - 1) / 4.0));
-    stroke(cr, hex(0x8d6e63), 10);
-    cairo_move_to(cr, win.cx(), win.y);
-    cairo_line_to(cr, win.cx(), win.y + win.h);
-    stroke(cr, hex(0x8d6e63), 6);
-    for (int s : {0, 1}) {  // curtains
-        Box cu{s ? win.x + win.w - 30 : win.x - 14, win.y - 10, 44, win.h + 24};
-        roundRect(cr, cu, 12);
-        fill(cr, mix(darker(g, 0.2), hex(0xe57373), 0.35));
+    // NEETs stand anywhere from 50 to 590 across and 300 to 816 up (their feet some 50 lower,
+    // their heads as much higher), right under the HUD: all of that is floor. Only a strip of
+    // wall with its skirting shows below the HUD; the corners where screenshots sample stay plain.
+    const Rgb wall = mix(darker(g, 0.1), hex(0xfff3e0), 0.3);
+    cairo_rectangle(cr, 0, 236, 640, 30);
+    fill(cr, wall);
+    for (int i = 0; i < 4; ++i) {  // the bottoms of the windows on the wall above
+        roundRect(cr, {40 + i * 160.0, 226, 100, 26}, 4);
+        fillPreserve(cr, mix(hex(0x9fd3f0), hex(0xfff3c4), (level - 1) / 4.0));
+        stroke(cr, hex(0x8d6e63), 5);
     }
-    // The floor the NEETs stand on.
-    rug(c, {70, 430, 500, 440}, mix(hex(0xd9c98f), g, 0.25));
-    // Furniture by the walls, more and tidier at higher levels.
-    roundRect(cr, {80, 330, 120, 90}, 8);
-    fillPreserve(cr, hex(0x5d4037));
-    stroke(cr, kLine, 3);
-    roundRect(cr, {92, 342, 96, 60}, 4);
-    fill(cr, hex(0x263238));  // the TV the NEETs watch
-    roundRect(cr, {450, 320, 110, 100}, 8);
-    fillPreserve(cr, hex(0xa1887f));
-    stroke(cr, kLine, 3);
-    for (int i = 0; i < 3; ++i) {
-        cairo_rectangle(cr, 462 + i * 32, 334, 22, 30);
-        fill(cr, hex(i % 2 ? 0x4fc3f7 : 0xffb74d));
+    cairo_rectangle(cr, 0, 262, 640, 10);
+    fill(cr, hex(0x8d6e63));
+    // The floor is the picture's own colour (the level's tint), so the margin stays plain;
+    // its boards' seams miss the rows where the margin is sampled.
+    for (int i = 1; i < 8; ++i) {
+        cairo_move_to(cr, 0, 272 + i * 79.5);
+        cairo_line_to(cr, 640, 272 + i * 79.5);
     }
+    stroke(cr, darker(g, 0.08), 2);
+    // The rug the NEETs crowd on.
+    rug(c, {90, 400, 460, 420}, mix(hex(0xd9c98f), g, 0.25));
     if (level <= 2) {  // clutter: snack bags and cans
         for (int i = 0; i < 5; ++i) {
-            double x = 110 + i * 95, y = 890 + (i % 2) * 30;
+            double x = 110 + i * 95, y = 860 + (i % 2) * 20;
             roundRect(cr, {x, y, 26, 18}, 4);
             fill(cr, hex(i % 2 ? 0xffb300 : 0x90a4ae));
         }
     } else {
-        cairo_arc(cr, 520, 900, 30, 0, 2 * M_PI);
-        fill(cr, hex(0x66bb6a));  // a plant
-        roundRect(cr, {505, 920, 30, 40}, 6);
+        cairo_arc(cr, 600, 300, 24, 0, 2 * M_PI);
+        fill(cr, hex(0x66bb6a));  // a plant by the wall
+        roundRect(cr, {588, 316, 24, 28}, 6);
         fill(cr, hex(0x8d6e63));
     }
     if (level >= 4) {
@@ -293,6 +287,11 @@ void bookBackground(const Ctx& c) {
     // An open book inside the plain margin, which the window's pages are seen over.
     cairo_t* cr = c.cr;
     Rgb g = ground(c);
+    // The HUD's white money digits stay over this window (517-622 across, 994 up): their slot,
+    // with the soul beside it, so they read as the purse they are.
+    roundRect(cr, {452, 122, 186, 40}, 14);
+    fill(cr, hex(0x2f3e4e));
+    icon(c, Icon::Soul, {458, 125, 34, 34});
     const Box book = c.inner.part(0, 0.02, 1, 0.8);
     roundRect(cr, book, 20);
     fillPreserve(cr, darker(g, 0.35));
@@ -327,10 +326,11 @@ void hud(const Ctx& c) {
     Rgb g = ground(c);
     Rgb label = hex(0xffe9a8), track = darker(g, 0.45);
     // Gauges sit on tracks; the game stretches them from x = 30 rightwards.
-    for (double row : {168.0, 244.0}) {
-        roundRect(cr, {24, row - 3, 306, 18}, 8);
-        fill(cr, track);
-    }
+    // The experience gauge's rows are 168-180, the food gauge's 244-256 (the picture's last).
+    roundRect(cr, {24, 165, 306, 18}, 8);
+    fill(cr, track);
+    cairo_rectangle(cr, 24, 241, 306, 15);
+    fill(cr, track);
     c.text(say(c, "hud_level", "Lv"), {8, 134, 68, 24}, label, 22, Align::Right);
     c.text(say(c, "hud_exp", "EXP"), {160, 100, 170, 26}, label, 20);
     c.text(say(c, "hud_exp_gauge", "EXP"), {336, 164, 70, 22}, label, 18, Align::Left);
@@ -439,7 +439,9 @@ void drawPlate(Ctx& c) {
     const Rgb ink = inkOn(g);
     const bool fullScreen = c.body.w >= 600 && c.body.h >= 1000;
     const bool digitTile = starts(n, "UI_common_bl") || starts(n, "UI_common_wh");
-    plate(c, !fullScreen && !digitTile && !starts(n, "UI_graph") && !has(c.p->name, ".jpg"));
+    // A see-through picture (the basin falling over the house) keeps its clear ground.
+    if (c.p->colour.a == 255)
+        plate(c, !fullScreen && !digitTile && !starts(n, "UI_graph") && !has(c.p->name, ".jpg"));
     const Box& in = c.inner;
     const std::string label = say(c, n, c.p->label);
 
@@ -490,8 +492,12 @@ void drawPlate(Ctx& c) {
         cairo_set_dash(cr, nullptr, 0, 0);
         if (n == "QivESC") return words(c, label, in.part(0, 0.05, 1, 0.4), 46);
         if (n == "QivADLayerBG") {
-            icon(c, Icon::Video, in.part(0.3, 0.0, 0.4, 0.3));
-            return words(c, label, in.part(0, 0.32, 1, 0.4), 40);
+            // The yes and later buttons cover the left half from 43% to 74% of the height: the
+            // icon and the message stay above them, a play mark to their right.
+            icon(c, Icon::Video, {c.body.x + 40, c.body.y + 60, 110, 110});
+            words(c, label, {c.body.x + 160, c.body.y + 40, c.body.w - 200, 200}, 40);
+            icon(c, Icon::Arrow, {c.body.x + 330, c.body.y + 300, 150, 150});
+            return;
         }
         return;
     }
@@ -504,14 +510,18 @@ void drawPlate(Ctx& c) {
                              say(c, "weapon_kind" + std::to_string(k), ""));
         }
         if (food && k == 6) {
-            c.text(say(c, "caption_time", "Time"), {40, 26, 175, 30}, ink, 24, Align::Right);
-            c.text(say(c, "caption_price", "Price"), {40, 64, 175, 22}, ink, 20, Align::Right);
+            // The panel sets the time's digits and unit at 39-83% across, 44% down, and the
+            // price's at 38-80% across, 88% down: the labels end left of them.
+            c.text(say(c, "caption_time", "Time"), {40, 34, 280, 34}, ink, 26, Align::Right);
+            c.text(say(c, "caption_price", "Price"), {40, 86, 280, 28}, ink, 24, Align::Right);
             return;
         }
         if (!food && k == 6) {
-            c.text(say(c, "caption_stars", "Level"), {40, 18, 200, 34}, ink, 24, Align::Left);
-            c.text(say(c, "caption_next", "Next level"), {40, 56, 210, 36}, ink, 24, Align::Left);
-            icon(c, Icon::Soul, {262, 56, 36, 36});
+            // The level digit sits at the top left corner and the stars at the top right; the
+            // next price's digits at 73-98% across, halfway down.
+            c.text(say(c, "caption_stars", "Level"), {60, 4, 140, 32}, ink, 24, Align::Left);
+            c.text(say(c, "caption_next", "Next level"), {64, 56, 194, 44}, ink, 24, Align::Left);
+            icon(c, Icon::Soul, {262, 60, 36, 36});
             return;
         }
         return words(c, label, in, 40);
@@ -553,8 +563,10 @@ void drawPlate(Ctx& c) {
     }
     if (n == "Player/Cha_weapon_04_01" || n == "Cha_weapon_04_01") return icon(c, Icon::Basin, in);
     if (n == "QivADBTN") {
-        icon(c, Icon::Video, in.part(0, 0, 0.38, 1));
-        return words(c, label, in.part(0.4, 0, 0.6, 1), 26);
+        // A strip at the screen's right edge, clear of the windows' rows (they end 50 points in).
+        icon(c, Icon::Video, in.part(-0.25, 0, 1.5, 0.32));
+        icon(c, Icon::Arrow, in.part(-0.1, 0.4, 1.2, 0.3));
+        return;
     }
     if (has(c.p->name, "UI_SNSicon") || n == "kakaotalk" || n == "wechat" || n == "weibo") {
         return icon(c, Icon::Share, in);
@@ -577,16 +589,31 @@ void drawPlate(Ctx& c) {
         }
         int k = numberAfter(n, "UI_common_info0");
         Icon which = k == 1 ? Icon::Neet : k == 2 ? Icon::Diary : Icon::Potato;
-        icon(c, which, in.part(-0.02, -0.25, 0.2, 1.5));
-        return words(c, label, in.part(0.2, 0, 0.8, 1), 34);
+        icon(c, which, {in.x, c.body.y + 6, 50, c.body.h - 12});
+        return words(c, label, {in.x + 56, in.y, in.w - 56, in.h}, 34);
     }
     if (has(n, "zukan_tab0"))
         return icon(c, numberAfter(n, "zukan_tab0") == 2 ? Icon::Diary : Icon::Zukan, in);
-    if (has(n, "pagemark")) return icon(c, Icon::Arrow, c.body.inset(c.body.w * 0.2, c.body.h * 0.2));
+    if (has(n, "pagemark")) {
+        // The picture points left ("previous"); the window shows it mirrored for "next".
+        cairo_save(c.cr);
+        cairo_translate(c.cr, c.body.cx(), 0);
+        cairo_scale(c.cr, -1, 1);
+        cairo_translate(c.cr, -c.body.cx(), 0);
+        icon(c, Icon::Arrow, c.body.inset(c.body.w * 0.2, c.body.h * 0.2));
+        cairo_restore(c.cr);
+        return;
+    }
     if (has(n, "zukan_neetBG") || has(n, "zukan_nikkiBG")) {
         cairo_t* cr = c.cr;
         roundRect(cr, in, 12);
         fill(cr, lighter(g, 0.45));
+        if (n == "UI_zukan_neetBG02") {
+            // The detail view sets the defeat count's digits 37-99 across, 179-207 down, and the
+            // rarity stars 22-186 across, 280-310 down: each gets its word after it.
+            c.text(say(c, "zukan_defeats", "defeated"), {104, 178, 160, 30}, ink, 22, Align::Left);
+            c.text(say(c, "zukan_rarity", "Rarity"), {192, 280, 76, 30}, ink, 20, Align::Left);
+        }
         return;
     }
     // Anything else: its words (or the manifest's label) in the middle.

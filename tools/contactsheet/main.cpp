@@ -1,7 +1,10 @@
 // Renders every frame of the pack's sheets and a sample of its loose pictures through the engine,
 // off-screen, onto numbered 640 × 1136 pages: contactsheet PACK_DIR OUT_PREFIX
+// With --tile, lays whole screenshots out in a grid of COLUMNS instead (the gallery's sheets):
+// contactsheet --tile COLUMNS OUT_PREFIX PNG...
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +12,7 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/Image.h"
 #include "engine/assets/SpriteFrameCache.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/backend/sdl/SdlGraphicsBackend.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
@@ -69,17 +73,76 @@ bool renderPages(const std::vector<Item>& items, const std::string& prefix, int&
     return true;
 }
 
+// Screenshots of the whole design area, each shrunk into a cell of a grid, in the order given.
+bool tilePages(const std::vector<std::string>& files, int columns, const std::string& prefix) {
+    const float pageW = 640, pageH = 1136, gap = 3;
+    const float cellW = (pageW - gap) / static_cast<float>(columns) - gap;
+    const float cellH = cellW * pageH / pageW;
+    const int rows = std::max(1, static_cast<int>((pageH - gap) / (cellH + gap)));
+    engine::Director* d = engine::Director::getInstance();
+    size_t i = 0;
+    for (int page = 1; i < files.size(); ++page) {
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(engine::LayerColor::create(engine::Color4B{40, 40, 40, 255}));
+        for (int cell = 0; cell < rows * columns && i < files.size(); ++cell, ++i) {
+            engine::Sprite* s = engine::Sprite::create(files[i]);
+            engine::Size cs = s->getContentSize();
+            if (cs.width < 1 || cs.height < 1) {
+                std::fprintf(stderr, "contactsheet: %s is no picture\n", files[i].c_str());
+                return false;
+            }
+            s->setScale(std::min(cellW / cs.width, cellH / cs.height));
+            const int rowIndex = cell / columns;
+            float col = static_cast<float>(cell % columns), row = static_cast<float>(rowIndex);
+            s->setPosition(gap + col * (cellW + gap) + cellW / 2,
+                           pageH - gap - row * (cellH + gap) - cellH / 2);
+            scene->addChild(s);
+        }
+        if (d->getRunningScene()) {
+            d->replaceScene(scene);
+        } else {
+            d->runWithScene(scene);
+        }
+        d->mainLoop(1.0f / 60);
+        engine::ImageData image;
+        if (!d->renderToImage(image)) return false;
+        std::string out = prefix + "-" + std::to_string(page) + ".png";
+        if (!engine::savePNG(image, out)) return false;
+        std::printf("%s\n", out.c_str());
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 5 && std::string(argv[1]) == "--tile") {
+        int columns = std::atoi(argv[2]);
+        if (columns < 1 || columns > 16) {
+            std::fprintf(stderr, "contactsheet: --tile takes 1 to 16 columns, not '%s'\n", argv[2]);
+            return 2;
+        }
+        std::vector<std::string> files;
+        for (int a = 4; a < argc; ++a) files.push_back(fs::absolute(argv[a]).string());
+        auto backend = engine::SdlGraphicsBackend::createOffscreen();
+        if (!backend) return 1;
+        engine::Director* d = engine::Director::getInstance();
+        d->setBackend(backend.get());
+        bool ok = tilePages(files, columns, argv[3]);
+        d->purge();
+        d->setBackend(nullptr);
+        return ok ? 0 : 1;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: contactsheet PACK_DIR OUT_PREFIX\n");
+        std::fprintf(stderr, "usage: contactsheet PACK_DIR OUT_PREFIX | --tile COLUMNS OUT_PREFIX PNG...\n");
         return 2;
     }
     std::string pack = argv[1];
     auto backend = engine::SdlGraphicsBackend::createOffscreen();
     if (!backend) return 1;
     engine::Director* d = engine::Director::getInstance();
+    // An engine put together by hand, without a shell: the asset hooks too.
+    engine::installAssetHooks();
     d->setBackend(backend.get());
     engine::FileUtils::getInstance()->setResourceRoot(pack);
 

@@ -68,6 +68,7 @@ std::unique_ptr<SdlGraphicsBackend> SdlGraphicsBackend::createWindowed(const Win
     auto backend = std::unique_ptr<SdlGraphicsBackend>(new SdlGraphicsBackend(std::move(impl)));
     SDL_GetWindowSize(backend->impl_->window, &backend->width_, &backend->height_);
     backend->title_ = desktop.title;
+    backend->statsHidden_ = desktop.statsHidden;
     if (place.x != static_cast<int>(SDL_WINDOWPOS_CENTERED)) backend->placeAt_ = Point{place.x, place.y};
     backend->noteWindowedGeometry();
     return backend;
@@ -201,6 +202,66 @@ size_t SdlGraphicsBackend::lastBatchCount() const {
     return lastBatchCount_;
 }
 
+void SdlGraphicsBackend::drawToastText(const SDL_Rect& picture) {
+    // The block font draws one paragraph of ASCII; anything else is set in the toast font.
+    const bool ascii =
+        std::all_of(toast_.begin(), toast_.end(), [](char c) { return (c & 0x80) == 0 && c != '\n'; });
+    if (toast_.empty() || ascii || toastFont_.empty()) {
+        sdl::drawToast(impl_->renderer, picture, toast_);
+        return;
+    }
+    if (toast_ != toastPictureText_) {
+        if (toastPicture_) SDL_DestroyTexture(static_cast<SDL_Texture*>(toastPicture_));
+        toastPicture_ = nullptr;
+        toastPictureText_ = toast_;
+        ImageData words;
+        const int px = std::clamp(picture.w / 24, 12, 40);
+        if (rasterizeText(toastFont_, px, toast_, true, words)) {
+            SDL_Texture* t = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32,
+                                               SDL_TEXTUREACCESS_STATIC, words.width, words.height);
+            if (t) {
+                SDL_UpdateTexture(t, nullptr, words.rgba.data(), words.width * 4);
+                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            }
+            toastPicture_ = t;
+            toastPictureW_ = words.width;
+            toastPictureH_ = words.height;
+        }
+    }
+    if (!toastPicture_) {
+        sdl::drawToast(impl_->renderer, picture, toast_);
+        return;
+    }
+    sdl::drawToastPicture(impl_->renderer, picture, static_cast<SDL_Texture*>(toastPicture_), toastPictureW_,
+                          toastPictureH_);
+}
+
+bool SdlGraphicsBackend::makeTextPicture(TextPicture& p, const std::string& text, int pixelSize) {
+    if (text == p.text && p.texture) return true;
+    if (p.texture) SDL_DestroyTexture(static_cast<SDL_Texture*>(p.texture));
+    p = TextPicture{text};
+    ImageData words;
+    if (toastFont_.empty() || !rasterizeText(toastFont_, pixelSize, text, true, words)) return false;
+    SDL_Texture* t = SDL_CreateTexture(impl_->renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                       words.width, words.height);
+    if (!t) return false;
+    SDL_UpdateTexture(t, nullptr, words.rgba.data(), words.width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    p.texture = t;
+    p.w = words.width;
+    p.h = words.height;
+    return true;
+}
+
+void SdlGraphicsBackend::drawHelpText(const SDL_Rect& picture) {
+    if (helpText_.empty() || !makeTextPicture(helpPicture_, helpText_, std::clamp(picture.w / 28, 10, 32))) {
+        sdl::drawHelp(impl_->renderer, picture);
+        return;
+    }
+    sdl::drawHelpPicture(impl_->renderer, picture, static_cast<SDL_Texture*>(helpPicture_.texture),
+                         helpPicture_.w, helpPicture_.h);
+}
+
 size_t SdlGraphicsBackend::drawWindow(const std::vector<DrawCommand>& commands, bool stats) {
     SDL_SetRenderTarget(impl_->renderer, impl_->frameTarget);
     int outW = width_, outH = height_;
@@ -222,9 +283,10 @@ size_t SdlGraphicsBackend::drawWindow(const std::vector<DrawCommand>& commands, 
     if (picture.w > 0 && picture.h > 0) {
         SDL_RenderSetClipRect(impl_->renderer, &picture);
         drawn = impl_->draw(commands, p);
-        if (stats && displayStats_) sdl::drawStats(impl_->renderer, picture, impl_->frameRate.fps(), drawn);
-        if (stats && helpShown_) sdl::drawHelp(impl_->renderer, picture);
-        if (stats) sdl::drawToast(impl_->renderer, picture, toast_);
+        if (stats && displayStats_ && !statsHidden_)
+            sdl::drawStats(impl_->renderer, picture, impl_->frameRate.fps(), drawn);
+        if (stats && helpShown_) drawHelpText(picture);
+        if (stats) drawToastText(picture);
         SDL_RenderSetClipRect(impl_->renderer, nullptr);
     }
     return drawn;

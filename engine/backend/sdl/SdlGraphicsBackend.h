@@ -10,6 +10,7 @@
 #include "engine/core/Renderer.h"
 
 union SDL_Event;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -36,6 +37,8 @@ public:
         // size is cut to the screen's usable area.
         std::optional<int> x;
         std::optional<int> y;
+        // The statistics hidden until F3, whatever the app asks (a player's window).
+        bool statsHidden = false;
     };
 
     // A resizable window, shown by onViewCreated (or the first frame) with the view's title. With
@@ -79,15 +82,22 @@ public:
     int windowWidth() const { return width_; }
     int windowHeight() const { return height_; }
     bool isWindowed() const;
-    bool isDisplayStats() const { return displayStats_; }
+    bool isDisplayStats() const { return displayStats_ && !statsHidden_; }
     // Desktop keys handled here: F1 shows the keys over the picture, F3 hides and shows the
     // statistics, F11 switches full screen. Other letter keys (lower case) go to this handler.
+    // Letters a–z as themselves, and F2 as kKeyF2, for the program around the window.
+    static constexpr char kKeyF2 = '\x02';
     void setKeyHandler(std::function<void(char)> handler) { keyHandler_ = std::move(handler); }
     void setFullscreen(bool on);
     bool isFullscreen() const;
     bool isHelpShown() const { return helpShown_; }
     // A message drawn over the picture until replaced ("" for none); not in captures.
     void setToast(std::string text) { toast_ = std::move(text); }
+    // The font for toasts with letters beyond the block font's (the player's language).
+    void setToastFont(std::string path) { toastFont_ = std::move(path); }
+    // The F1 panel's lines in the player's language, set in the toast font; "" keeps the
+    // built-in English panel.
+    void setHelpText(std::string text) { helpText_ = std::move(text); }
     const std::string& toast() const { return toast_; }
     // The window's place and size out of full screen, to come back to next time. False off-screen.
     bool windowedGeometry(int& x, int& y, int& width, int& height) const;
@@ -144,6 +154,15 @@ private:
     void handleWindowEvent(const SDL_Event& event);
     void handlePointer(const SDL_Event& event, GLView& view);
     void handleKey(const SDL_Event& event);
+    void drawToastText(const SDL_Rect& picture);
+    void drawHelpText(const SDL_Rect& picture);
+    // A text set in the toast font as a texture, kept while the text stays the same.
+    struct TextPicture {
+        std::string text;
+        void* texture = nullptr;
+        int w = 0, h = 0;
+    };
+    bool makeTextPicture(TextPicture& picture, const std::string& text, int pixelSize);
     // Closing the window ends the app (once).
     void quit();
     void noteWindowedGeometry();
@@ -152,6 +171,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool displayStats_ = false;
+    bool statsHidden_ = false;  // F3's answer over the app's wish
     size_t lastDrawCount_ = 0;
     size_t lastBatchCount_ = 0;
     bool background_ = false;
@@ -160,6 +180,13 @@ private:
     bool showPending_ = false;  // asked to show before the renderer was made
     bool helpShown_ = false;
     std::string toast_;
+    std::string toastFont_;
+    std::string helpText_;
+    TextPicture helpPicture_;
+    // The toast set in toastFont_, made again when the text changes.
+    std::string toastPictureText_;
+    void* toastPicture_ = nullptr;
+    int toastPictureW_ = 0, toastPictureH_ = 0;
     bool fullscreen_ = false;
     int restoreFrames_ = 0;  // frames left to put the window back where it was before full screen
     std::string title_;

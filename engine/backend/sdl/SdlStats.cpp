@@ -110,6 +110,7 @@ void drawHelp(SDL_Renderer* renderer, const SDL_Rect& picture) {
         "MOUSE  FINGER",
         "ESC    BACK",
         "F1     THESE KEYS",
+        "F2     PROGRESS",
         "F3     STATISTICS",
         "F11    FULL SCREEN",
         "F12    SCREENSHOT",
@@ -169,6 +170,41 @@ void drawToast(SDL_Renderer* renderer, const SDL_Rect& picture, const std::strin
     SDL_RenderFillRect(renderer, &panel);
     SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
     SDL_RenderFillRects(renderer, rects.data(), static_cast<int>(rects.size()));
+}
+
+void drawToastPicture(SDL_Renderer* renderer, const SDL_Rect& picture, SDL_Texture* words, int w, int h) {
+    if (!words || w <= 0 || h <= 0) return;
+    int pixel = std::clamp(picture.w / 120, 1, kPixel);
+    int margin = 3 * pixel;
+    // Shrunk to the picture's width when it is wider.
+    const float fit = std::min(1.0f, static_cast<float>(picture.w - 4 * margin) / static_cast<float>(w));
+    const int dw = static_cast<int>(static_cast<float>(w) * fit),
+              dh = static_cast<int>(static_cast<float>(h) * fit);
+    SDL_Rect panel{0, 0, dw + 2 * margin, dh + 2 * margin};
+    panel.x = picture.x + std::max(0, (picture.w - panel.w) / 2);
+    panel.y = picture.y + picture.h - picture.h / 6 - panel.h;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 210);
+    SDL_RenderFillRect(renderer, &panel);
+    SDL_Rect at{panel.x + margin, panel.y + margin, dw, dh};
+    SDL_RenderCopy(renderer, words, nullptr, &at);
+}
+
+void drawHelpPicture(SDL_Renderer* renderer, const SDL_Rect& picture, SDL_Texture* words, int w, int h) {
+    if (!words || w <= 0 || h <= 0) return;
+    int pixel = std::clamp(picture.w / 120, 1, kPixel);
+    int margin = 3 * pixel;
+    const float fit = std::min(1.0f, static_cast<float>(picture.w - 4 * margin) / static_cast<float>(w));
+    const int dw = static_cast<int>(static_cast<float>(w) * fit);
+    const int dh = static_cast<int>(static_cast<float>(h) * fit);
+    SDL_Rect panel{0, 0, dw + 2 * margin, dh + 2 * margin};
+    panel.x = picture.x + std::max(0, (picture.w - panel.w) / 2);
+    panel.y = picture.y + picture.h / 10;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 210);
+    SDL_RenderFillRect(renderer, &panel);
+    SDL_Rect at{panel.x + margin, panel.y + margin, dw, dh};
+    SDL_RenderCopy(renderer, words, nullptr, &at);
 }
 
 SDL_Surface* makeWindowIcon() {

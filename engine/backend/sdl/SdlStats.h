@@ -29,6 +29,11 @@ void drawHelp(SDL_Renderer* renderer, const SDL_Rect& picture);
 
 // One message in the key help's kind of panel near the bottom of the picture, wrapped to fit.
 void drawToast(SDL_Renderer* renderer, const SDL_Rect& picture, const std::string& text);
+// The same panel around a picture of the text already set in a font (white on clear), for the
+// letters the block font has not: `lines` of it, centred where drawToast puts its panel.
+void drawToastPicture(SDL_Renderer* renderer, const SDL_Rect& picture, SDL_Texture* words, int w, int h);
+// The key help's panel around such a picture, where drawHelp puts its own.
+void drawHelpPicture(SDL_Renderer* renderer, const SDL_Rect& picture, SDL_Texture* words, int w, int h);
 
 // The window's icon, drawn here so that it does not depend on the asset pack. Caller frees it.
 SDL_Surface* makeWindowIcon();

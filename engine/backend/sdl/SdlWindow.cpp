@@ -160,9 +160,17 @@ void SdlGraphicsBackend::handleKey(const SDL_Event& e) {
     if (key == SDLK_F1) {
         helpShown_ = !helpShown_;
     } else if (key == SDLK_F3) {
-        displayStats_ = !displayStats_;
+        // Shown when the app wants them and the player has not hidden them, or asked for them.
+        if (!displayStats_) {
+            displayStats_ = true;
+            statsHidden_ = false;
+        } else {
+            statsHidden_ = !statsHidden_;
+        }
     } else if (key == SDLK_F11) {
         setFullscreen(!isFullscreen());
+    } else if (key == SDLK_F2) {
+        if (keyHandler_) keyHandler_(kKeyF2);
     } else if (key >= SDLK_a && key <= SDLK_z &&
                (e.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
         if (keyHandler_) keyHandler_(static_cast<char>(key));

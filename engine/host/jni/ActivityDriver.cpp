@@ -1,12 +1,14 @@
 #include "engine/host/jni/ActivityDriver.h"
 
 #include "engine/assets/FileUtils.h"
+#include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/backend/gles/GlesGraphicsBackend.h"
 #include "engine/backend/null/NullAudio.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProgramName.h"
 #include "engine/host/jni/JniHost.h"
 #include "engine/store/SettingsStore.h"
 
@@ -36,6 +38,7 @@ bool ActivityDriver::start(JNIEnv* env, jclass anchor, const std::string& assets
     if (host_) host_->useClassLoaderOf(env, anchor);
     Director::getInstance()->getScheduler()->openMainThreadQueue();
 
+    installAssetHooks();
     auto graphics = std::make_unique<GlesGraphicsBackend>();
     gles_ = graphics.get();
     graphics_ = std::move(graphics);
@@ -47,7 +50,7 @@ bool ActivityDriver::start(JNIEnv* env, jclass anchor, const std::string& assets
     files->setResourceRoot(assets);
     if (!writable.empty()) files->setWritablePath(writable);
     // The shell's view exists before the game starts, sized to the screen.
-    GLView* view = GLView::create("pelko");
+    GLView* view = GLView::create(programName());
     view->setFrameSize(static_cast<float>(widthPx), static_cast<float>(heightPx));
     view->setDensity(density_);
     director->setOpenGLView(view);

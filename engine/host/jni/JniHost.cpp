@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProgramName.h"
 
 namespace engine {
 namespace {
@@ -61,7 +62,8 @@ JNIEnv* JniHost::env() const {
     jint got = vm_->GetEnv(&e, JNI_VERSION_1_6);
     if (got == JNI_OK) return static_cast<JNIEnv*>(e);
     if (got != JNI_EDETACHED) return nullptr;
-    JavaVMAttachArgs args{JNI_VERSION_1_6, const_cast<char*>("pelko-native"), nullptr};
+    std::string name = programName() + "-native";
+    JavaVMAttachArgs args{JNI_VERSION_1_6, name.data(), nullptr};
     if (vm_->AttachCurrentThread(&e, &args) != JNI_OK) {
         log(kTag, "cannot attach this thread to the JVM");
         return nullptr;

@@ -7,6 +7,7 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/TempFolder.h"
 #include "engine/core/Application.h"
+#include "engine/core/AssetHooks.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/shell/HeadlessShell.h"
@@ -66,6 +67,15 @@ TEST(HeadlessShell, ATemporaryFolderGoesWithTheShell) {
         EXPECT_TRUE(std::filesystem::exists(path + "/settings.sqlite"));
     }
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// Nothing installs the asset hooks behind the program's back (no static initialiser): whoever
+// puts the engine together does, and the shell is that for fixtures and the desktop program.
+TEST(HeadlessShell, PutsTheAssetHooksInPlace) {
+    engine::setAssetHooks(nullptr);
+    engine::HeadlessShell shell;
+    ASSERT_TRUE(shell.ok());
+    EXPECT_NE(engine::assetHooks(), nullptr);
 }
 
 }  // namespace

@@ -13,9 +13,11 @@
 #include "lumo/ads/imobile/AdIMobileInterstitial.h"
 #include "lumo/ads/promotion/AdAppliPromotionWall.h"
 #include "tests/lumo/LumoTestSupport.h"
+#include "tests/lumo/ads/ThreeInterstitials.h"
 
 namespace {
 
+using adtest::Closes;
 using lumotest::HostCall;
 using lumotest::HostScope;
 using lumotest::LogCapture;
@@ -30,17 +32,6 @@ std::string Hex(int h) {
     std::snprintf(buf, sizeof buf, "0x%08x", static_cast<unsigned>(h));
     return buf;
 }
-
-class Closes : public AdInterstitialDelegate, public AdAppliPromotionWallDelegate {
-public:
-    void onClosed() override {
-        onMain = onMain && std::this_thread::get_id() == main;
-        ++count;
-    }
-    std::thread::id main = std::this_thread::get_id();
-    bool onMain = true;
-    int count = 0;
-};
 
 int IntArg(const HostCall& c, size_t i) {
     return std::get<int>(c.args.at(i));
@@ -63,15 +54,8 @@ protected:
 // The host calls back on threads of its own, each twice; every delegate hears once, on the main
 // thread, and only when its queue runs.
 TEST_F(AdCloseTest, ClosesFromHostThreadsReachTheirDelegatesOnceOnTheMainThread) {
-    Closes admobClosed, imobileClosed, wallClosed;
-    AdAdMobInterstitial admob("unit");
-    admob.setDelegate(&admobClosed);
-    AdIMobileInterstitial imobile(1, 2, 3);
-    imobile.setDelegate(&imobileClosed);
-    AdAppliPromotionWall wall("MEDIA", &wallClosed);
-    admob.show();
-    imobile.show();
-    wall.show();
+    adtest::ThreeInterstitials ads;
+    ads.showAll();
     const auto calls = host_.calls();
     ASSERT_EQ(calls.size(), 3u);
     const int admobSelf = IntArg(calls[0], 0), admobDelegate = IntArg(calls[0], 1);
@@ -100,12 +84,9 @@ TEST_F(AdCloseTest, ClosesFromHostThreadsReachTheirDelegatesOnceOnTheMainThread)
     a.join();
     b.join();
     c.join();
-    EXPECT_EQ(admobClosed.count + imobileClosed.count + wallClosed.count, 0);
+    EXPECT_EQ(ads.closes(), 0);
     RunMainThreadQueue();
-    for (const Closes* d : {&admobClosed, &imobileClosed, &wallClosed}) {
-        EXPECT_EQ(d->count, 1);
-        EXPECT_TRUE(d->onMain);
-    }
+    ads.expectEachClosedOnceOnTheMainThread();
     EXPECT_TRUE(log_.has(std::string(lumo::AD_ADMOB_CLOSED_EXPORT) + " in self=" + Hex(admobSelf) +
                          " delegate=" + Hex(admobDelegate)));
     EXPECT_TRUE(log_.has(std::string(lumo::AD_APPLIPROMOTION_CLOSED_EXPORT) + " out"));
