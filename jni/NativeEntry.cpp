@@ -14,19 +14,21 @@ extern "C" void pelko_native_init() {
 }
 
 // The host may call this on any thread, and nothing in the game is locked: here only the receipt
-// is logged and the work posted; the manager runs it on the main thread before the next frame.
+// is logged and the work posted. The manager is looked up again when the work runs on the main
+// thread: the app may have been stopped (and the manager freed) since the host's thread saw it.
 extern "C" void pelko_native_host_code(int code) {
     if (code == 15) {
         engine::log(QIV_LOG_TAG, "Qiv ------ Java call C 1 ");
         return;
     }
     engine::log(QIV_LOG_TAG, "Qiv ------ Java call C !1 ");
-    Qivmanager* manager = std::atomic_ref<Qivmanager*>(mQivmanager).load(std::memory_order_acquire);
-    if (manager == nullptr) {
+    if (std::atomic_ref<Qivmanager*>(mQivmanager).load(std::memory_order_acquire) == nullptr) {
         engine::log(QIV_LOG_TAG, "Qiv ------ Java call C %d faild!", static_cast<int>(code));
         return;
     }
     const int value = code;
-    engine::Director::getInstance()->getScheduler()->performInMainThread(
-        [manager, value] { manager->JavaCallBack(value); });
+    engine::Director::getInstance()->getScheduler()->performInMainThread([value] {
+        if (Qivmanager* manager = std::atomic_ref<Qivmanager*>(mQivmanager).load(std::memory_order_acquire))
+            manager->JavaCallBack(value);
+    });
 }

@@ -28,9 +28,11 @@ ENGINE = {
     "backend/null": {"core", "assets", "audio"},
     "backend/gpu": {"core"},
     "backend/sdl": {"core", "assets", "audio", "backend/null", "backend/gpu"},
+    # OpenGL ES 2 into the host's context (the phone's library).
+    "backend/gles": {"core", "assets", "audio", "backend/null", "backend/gpu"},
     "shell": {"core", "host", "assets", "audio", "store", "backend/null"},
     # The host bridge on a JVM and the activity driver that runs the game for a Java host.
-    "host/jni": {"core", "host", "assets", "audio", "store", "backend/null"},
+    "host/jni": {"core", "host", "assets", "audio", "store", "backend/null", "backend/gles"},
 }
 # What the game links (the `engine` library): not the SDL backend, its GPU pieces or the JVM bridge.
 GAME_ENGINE = {"core", "host", "assets", "audio", "store", "net", "ui", "backend/null", "shell"}
@@ -117,6 +119,13 @@ def game_rule(path, there):
     if name == "app" and folder not in ("app", "state"):
         return f"{folder}/ includes app/; use the state's main-scene helpers"
     return None
+
+# GL, EGL and SDL live behind the engine.
+PLATFORM = re.compile(r'^\s*#\s*include\s*<((?:GLES\d?|GL|EGL|KHR|SDL2?)/[^>]*|SDL[^>]*)>', re.M)
+for root in ("Classes", "jni"):
+    for path in sources(root):
+        for inc in PLATFORM.findall(open(path, encoding="utf-8").read()):
+            errors.append(f"{path}: the game includes <{inc}>, which lives behind the engine")
 
 for path in sources("engine"):
     check(path, engine_rule)

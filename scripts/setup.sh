@@ -22,8 +22,9 @@ play_packages=(
 )
 test_packages=(
   git ca-certificates
-  # The JNI library and the JVM tests.
-  default-jdk-headless
+  # The JNI library and the JVM tests; the library draws with OpenGL ES 2, which the JVM tests
+  # get from Mesa through EGL (surfaceless pbuffer, llvmpipe).
+  default-jdk-headless libgles-dev libegl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # What the tests' servers need: the feed's HTTP(S) server and its certificate.
   python3 openssl

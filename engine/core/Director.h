@@ -25,6 +25,9 @@ public:
     const std::string& getTitle() const { return title_; }
     void setFrameSize(float w, float h) { frameSize_ = Size(w, h); }
     const Size& getFrameSize() const { return frameSize_; }
+    // Screen pixels per density-independent unit, as the host reports (1 unless told).
+    void setDensity(float density) { density_ = density > 0.0f ? density : 1.0f; }
+    float getDensity() const { return density_; }
     void setDesignResolutionSize(float w, float h, ResolutionPolicy policy);
     const Size& getDesignResolutionSize() const { return designSize_; }
     // Show-all: the design area scaled to fit the frame, centred (letterboxed).
@@ -36,6 +39,7 @@ public:
 private:
     std::string title_;
     Size frameSize_;
+    float density_ = 1.0f;
     Size designSize_;
 };
 

@@ -38,6 +38,9 @@ struct ImageData {
     // The pixels are already as the backend's textures hold them (see prepareImage), no longer
     // straight RGBA.
     bool prepared = false;
+    // The file it was decoded from ("" when made in memory): a backend whose textures can be
+    // lost (a phone's GL context) reads them again from there.
+    std::string source;
 };
 
 // One quad in design points. Corners: bottom left, bottom right, top right, top left;

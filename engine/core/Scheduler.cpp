@@ -96,9 +96,21 @@ void Scheduler::update(float dt) {
     updating_ = false;
 }
 
-void Scheduler::performInMainThread(std::function<void()> fn) {
+bool Scheduler::performInMainThread(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(queueMutex_);
+    if (queueClosed_) return false;
     queue_.push_back(std::move(fn));
+    return true;
+}
+
+void Scheduler::closeMainThreadQueue() {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queueClosed_ = true;
+}
+
+void Scheduler::openMainThreadQueue() {
+    std::lock_guard<std::mutex> lock(queueMutex_);
+    queueClosed_ = false;
 }
 
 void Scheduler::runMainThreadQueue() {

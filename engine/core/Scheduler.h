@@ -25,10 +25,15 @@ public:
 
     void update(float dt);
 
-    // Thread-safe: run fn on the main thread at the start of the next frame.
-    void performInMainThread(std::function<void()> fn);
+    // Thread-safe: run fn on the main thread at the start of the next frame. False, and fn
+    // dropped, while the queue is closed.
+    bool performInMainThread(std::function<void()> fn);
     // Runs what was queued before this call, in order.
     void runMainThreadQueue();
+    // Closed while the app is torn down: a post from another thread can then no longer reach an
+    // object the teardown frees. What was queued stays queued (and runs at the next run).
+    void closeMainThreadQueue();
+    void openMainThreadQueue();
 
 private:
     struct Entry {
@@ -45,6 +50,7 @@ private:
     bool updating_ = false;
     std::mutex queueMutex_;
     std::vector<std::function<void()>> queue_;
+    bool queueClosed_ = false;
 };
 
 }  // namespace engine

@@ -125,6 +125,22 @@ TEST_F(ActivityDriverTest, OnTheMainThreadInputActsAtOnceAndPauseFromElsewhereWa
     EXPECT_FALSE(driver_->start(nullptr, nullptr, dir_, dir_, 640, 1136)) << "one start per activity";
 }
 
+// The GL view's new size and density: from the render thread at once, from another at the next
+// frame.
+TEST_F(ActivityDriverTest, TheViewsSizeAndDensityFollowTheHostsSurface) {
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    std::thread other([this] { driver_->surface(320, 568, 2.0f); });
+    other.join();
+    EXPECT_EQ(view->getFrameSize().width, 640.0f);
+    EXPECT_TRUE(driver_->frame());
+    EXPECT_EQ(view->getFrameSize().width, 320.0f);
+    EXPECT_EQ(view->getFrameSize().height, 568.0f);
+    EXPECT_EQ(view->getDensity(), 2.0f);
+    driver_->surface(640, 1136, 3.0f);
+    EXPECT_EQ(view->getFrameSize().width, 640.0f);
+    EXPECT_EQ(view->getDensity(), 3.0f);
+}
+
 TEST_F(ActivityDriverTest, StoppingLeavesThroughTheBackgroundHookUnlessTheGameEnded) {
     driver_->stop();
     EXPECT_EQ(CountingApp::background, 1);

@@ -3,8 +3,8 @@
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/TextureCache.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/backend/gles/GlesGraphicsBackend.h"
 #include "engine/backend/null/NullAudio.h"
-#include "engine/backend/null/NullGraphics.h"
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -36,9 +36,12 @@ bool ActivityDriver::start(JNIEnv* env, jclass anchor, const std::string& assets
         mainThread_ = std::this_thread::get_id();
     }
     if (host_) host_->useClassLoaderOf(env, anchor);
+    Director::getInstance()->getScheduler()->openMainThreadQueue();
 
     installAssetHooks();
-    graphics_ = std::make_unique<NullGraphicsBackend>();
+    auto graphics = std::make_unique<GlesGraphicsBackend>();
+    gles_ = graphics.get();
+    graphics_ = std::move(graphics);
     audio_ = std::make_unique<NullAudioBackend>();
     Director* director = Director::getInstance();
     director->setBackend(graphics_.get());
@@ -49,11 +52,23 @@ bool ActivityDriver::start(JNIEnv* env, jclass anchor, const std::string& assets
     // The shell's view exists before the game starts, sized to the screen.
     GLView* view = GLView::create(programName());
     view->setFrameSize(static_cast<float>(widthPx), static_cast<float>(heightPx));
+    view->setDensity(density_);
     director->setOpenGLView(view);
 
     pelko_android_app_init(env, anchor);
     Application* app = Application::getInstance();
     return app != nullptr && app->applicationDidFinishLaunching();
+}
+
+void ActivityDriver::surface(int widthPx, int heightPx, float density) {
+    runOnMainThread([this, widthPx, heightPx, density] {
+        density_ = density;
+        if (gles_ != nullptr) gles_->contextLost();
+        if (GLView* view = Director::getInstance()->getOpenGLView()) {
+            view->setFrameSize(static_cast<float>(widthPx), static_cast<float>(heightPx));
+            view->setDensity(density);
+        }
+    });
 }
 
 void ActivityDriver::post(std::function<void()> fn) {
@@ -65,6 +80,22 @@ void ActivityDriver::post(std::function<void()> fn) {
         }
     }
     fn();
+}
+
+void ActivityDriver::runOnMainThread(std::function<void()> fn) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (started_ && std::this_thread::get_id() != mainThread_) {
+            pending_.push_back(std::move(fn));
+            return;
+        }
+    }
+    fn();
+}
+
+bool ActivityDriver::onMainThread() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !started_ || std::this_thread::get_id() == mainThread_;
 }
 
 void ActivityDriver::drain() {
@@ -134,14 +165,21 @@ void ActivityDriver::stop() {
     }
     drain();
     Director* director = Director::getInstance();
+    Scheduler* scheduler = director->getScheduler();
     Application* app = Application::getInstance();
     if (app != nullptr && !director->isEnded()) app->applicationDidEnterBackground();
+    // What the host posted so far meets the whole app; what it posts from here on is dropped, so
+    // no closure outlives the objects the teardown frees.
+    scheduler->runMainThreadQueue();
+    scheduler->closeMainThreadQueue();
+    scheduler->runMainThreadQueue();
     delete app;
     director->purge();
     SettingsStore::destroyInstance();
     AudioEngine::getInstance()->setBackend(nullptr);
     director->setBackend(nullptr);
     director->setOpenGLView(nullptr);
+    gles_ = nullptr;
     graphics_.reset();
     audio_.reset();
     std::lock_guard<std::mutex> lock(mutex_);

@@ -12,6 +12,7 @@
 namespace engine {
 
 class GraphicsBackend;
+class GlesGraphicsBackend;
 class AudioBackend;
 class JniHost;
 
@@ -27,18 +28,28 @@ public:
     void setJavaVM(JavaVM* vm);
     JniHost* host() const { return host_.get(); }
 
-    // Headless: no window, no sound device. Frame size in pixels; false when already started.
+    // Draws with OpenGL ES 2 into the context current on this thread at each frame (none: nothing
+    // is drawn); no sound device. Frame size in pixels; false when already started.
     bool start(JNIEnv* env, jclass anchor, const std::string& assets, const std::string& writable,
                int widthPx, int heightPx);
     // One frame at the engine's frame interval; false once the app has ended.
     bool frame();
+    // The host's GL view made a context current (again) or changed size, as a phone's
+    // onSurfaceCreated and onSurfaceChanged say: the renderer takes it as new at the next frame.
+    void surface(int widthPx, int heightPx, float density);
     // phase 0 began, 1 moved, 2 ended, 3 cancelled; frame pixels, origin top left.
     void touch(int phase, int id, float x, float y);
     void back();
     void pause();
     void resume();
     // The activity goes away: the background hook unless the app ended itself, then teardown.
+    // Host posts that arrive once the teardown has begun are dropped.
     void stop();
+    // For hooks of the host's own that touch the game: at once on the main thread (or before the
+    // game starts, on the thread that will start it), else at the start of the next frame.
+    void runOnMainThread(std::function<void()> fn);
+    // True on the main thread, or before the game starts.
+    bool onMainThread();
 
 private:
     ActivityDriver() = default;
@@ -47,6 +58,8 @@ private:
 
     std::unique_ptr<JniHost> host_;
     std::unique_ptr<GraphicsBackend> graphics_;
+    GlesGraphicsBackend* gles_ = nullptr;
+    float density_ = 1.0f;  // the host's last word, also for a view made after it
     std::unique_ptr<AudioBackend> audio_;
     bool started_ = false;
     std::thread::id mainThread_;

@@ -33,6 +33,11 @@ JNIEXPORT jboolean JNICALL Java_pelko_engine_EngineActivity_nativeFrame(JNIEnv*,
     return engine::ActivityDriver::getInstance()->frame() ? JNI_TRUE : JNI_FALSE;
 }
 
+JNIEXPORT void JNICALL Java_pelko_engine_EngineActivity_nativeSurface(JNIEnv*, jclass, jint width,
+                                                                      jint height, jfloat density) {
+    engine::ActivityDriver::getInstance()->surface(width, height, density);
+}
+
 JNIEXPORT void JNICALL Java_pelko_engine_EngineActivity_nativeTouch(JNIEnv*, jclass, jint phase, jint id,
                                                                     jfloat x, jfloat y) {
     engine::ActivityDriver::getInstance()->touch(phase, id, x, y);

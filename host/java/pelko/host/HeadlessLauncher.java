@@ -16,8 +16,13 @@ import pelko.engine.EngineActivity;
  * thread would, driven by a harness script (the desktop harness's format). Host codes are sent
  * from a Java thread of their own, as a phone's UI thread sends them.
  *
+ * With --gl the frames are drawn into an OpenGL ES 2 context that this thread holds (an EGL
+ * pbuffer, as a phone's GL view gives its render thread); the script may then also take
+ * "screenshot FILE", "capture FILE" and "lose-context" (the context destroyed and another made,
+ * as a phone does across a pause).
+ *
  * <pre>HeadlessLauncher --assets DIR [--data DIR] [--epoch S] [--seed N] [--load-delay N]
- *                  [--script FILE] [--frames N] [--dump FILE]</pre>
+ *                  [--script FILE] [--frames N] [--dump FILE] [--gl yes]</pre>
  */
 public final class HeadlessLauncher {
     private static final int WIDTH = 640;
@@ -40,8 +45,19 @@ public final class HeadlessLauncher {
     private static String dump;
     private static long frames;
     private static int status;
+    private static boolean gl;
+    private static long surface;
+
+    private static boolean makeSurface() {
+        surface = EglSurface.create(WIDTH, HEIGHT);
+        if (surface == 0) return false;
+        EngineActivity.nativeSurface(WIDTH, HEIGHT, 1.0f);
+        return true;
+    }
 
     public static void main(String[] args) throws Exception {
+        // The hooks live in the testing library; set before the classes that load it are used.
+        if (System.getProperty("pelko.library") == null) System.setProperty("pelko.library", "pelko_testing");
         List<String[]> commands;
         try {
             parse(args);
@@ -57,6 +73,10 @@ public final class HeadlessLauncher {
             data = temp.toString();
         }
         HostedHarness.replay(epoch, seed, loadDelay);
+        if (gl && !makeSurface()) {
+            System.err.println("launcher: no GL context");
+            System.exit(1);
+        }
         if (!EngineActivity.nativeStart(assets, data, WIDTH, HEIGHT)) {
             System.err.println("launcher: the game did not start");
             System.exit(1);
@@ -69,6 +89,7 @@ public final class HeadlessLauncher {
         for (long i = 0; running && i < frames; ++i) running = frame();
         if (dump != null) writeDump(dump);
         EngineActivity.nativeStop();
+        if (surface != 0) EglSurface.destroy(surface);
         HostedHarness.end();
         if (temp != null) removeAll(temp);
         System.exit(status);
@@ -113,6 +134,17 @@ public final class HeadlessLauncher {
                 return true;
             }
             case "dump": writeDump(c[1]); return true;
+            case "screenshot":
+                if (HostedHarness.screenshot(c[1]) != 0) {
+                    System.err.println("launcher: cannot write the screenshot " + c[1]);
+                    status = 1;
+                }
+                return true;
+            case "capture": HostedHarness.capture(Path.of(c[1]).toAbsolutePath().toString()); return true;
+            case "lose-context":
+                EglSurface.destroy(surface);
+                if (!makeSurface()) throw new IllegalStateException("no GL context after the loss");
+                return true;
             default: throw new IllegalStateException(c[0]);
         }
     }
@@ -147,6 +179,7 @@ public final class HeadlessLauncher {
                     case "--seed": seed = (int) Long.parseLong(v); break;
                     case "--load-delay": loadDelay = Integer.parseInt(v); break;
                     case "--frames": frames = Long.parseLong(v); break;
+                    case "--gl": gl = v.equals("yes"); break;
                     default: throw new BadArguments("unknown argument '" + a + "'");
                 }
             } catch (NumberFormatException e) {
@@ -175,6 +208,8 @@ public final class HeadlessLauncher {
                 case "frames": case "wait": case "advance": case "host": case "dump": want = 1; break;
                 case "tap": case "down": case "move": case "up": want = 2; break;
                 case "back": case "background": case "foreground": want = 0; break;
+                case "screenshot": case "capture": if (!gl) throw new BadArguments("line " + (n + 1) + ": " + line + ": needs --gl yes"); want = 1; break;
+                case "lose-context": if (!gl) throw new BadArguments("line " + (n + 1) + ": " + line + ": needs --gl yes"); want = 0; break;
                 default: throw new BadArguments("line " + (n + 1) + ": " + line + ": not supported here");
             }
             if (w.length != want + 1) throw new BadArguments("line " + (n + 1) + ": " + line + ": wrong arguments");
