@@ -289,8 +289,10 @@ private:
     void capture(const std::string& path);
     void listenForScreenshotKey();
     void interactive();
+#ifdef PELKO_HAVE_SDL
     // The desktop keys the window does not handle itself (M).
     void desktopKey(char key);
+#endif
     void rememberWindow();
 
     const HarnessOptions& opt_;
@@ -371,9 +373,11 @@ void Run::screenshot(const std::string& path) {
     }
 }
 
+#ifdef PELKO_HAVE_SDL
 void Run::desktopKey(char key) {
     if (key == 'm') toggleMute();
 }
+#endif
 
 void Run::rememberWindow() {
 #ifdef PELKO_HAVE_SDL
