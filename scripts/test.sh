@@ -17,6 +17,10 @@ scripts/build.sh build -DPELKO_BUILD_JNI=ON
 ctest --test-dir build --output-on-failure -j "$jobs"
 scripts/check-tidy.sh build
 
+# A phone's 32-bit processor: the armhf cross build (no window, no JVM) and a representative part of
+# its tests under qemu-user; `scripts/test-cross.sh armhf|arm64` without --quick runs them all.
+scripts/test-cross.sh armhf --quick
+
 scripts/build.sh build-asan -DPELKO_SANITIZE=address -DPELKO_BUILD_BENCH=OFF
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"

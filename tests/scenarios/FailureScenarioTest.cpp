@@ -110,8 +110,9 @@ TEST(Failure, AnOutputThatFailsWhenWrittenExitsOne) {
     } cases[] = {
         {{"--dump", "/dev/full"}, "cannot write the dump /dev/full"},
         // Without the window backend there is no renderer to draw it.
-        {{"--screenshot", "/dev/full"}, PELKO_HAVE_WINDOW ? "cannot write the screenshot /dev/full"
-                                                          : "cannot render a screenshot (/dev/full)"},
+        {{"--screenshot", "/dev/full"},
+         PELKO_HAVE_WINDOW ? "cannot write the screenshot /dev/full"
+                           : "cannot render a screenshot (/dev/full)"},
     };
     for (const Case& c : cases) {
         Scenario s;
