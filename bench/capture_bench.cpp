@@ -11,7 +11,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/shell/HeadlessShell.h"
-#include "lumo/Util.h"
+#include "lumo/util/Util.h"
 
 namespace {
 

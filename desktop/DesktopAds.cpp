@@ -13,13 +13,13 @@
 #ifdef PELKO_HAVE_JNI
 #include "jni/Exports.h"
 #endif
-#include "lumo/AdAdMobAdaptor.h"
-#include "lumo/AdAdMobInterstitial.h"
-#include "lumo/AdCloseCallbacks.h"
-#include "lumo/AdController.h"
-#include "lumo/AdHostCall.h"
-#include "lumo/AdIMobileIconMulti.h"
-#include "lumo/AdManager.h"
+#include "lumo/ads/AdCloseCallbacks.h"
+#include "lumo/ads/AdController.h"
+#include "lumo/ads/AdHostCall.h"
+#include "lumo/ads/AdManager.h"
+#include "lumo/ads/admob/AdAdMobAdaptor.h"
+#include "lumo/ads/admob/AdAdMobInterstitial.h"
+#include "lumo/ads/imobile/AdIMobileIconMulti.h"
 #include "state/GameManager.h"
 #include "ui/CIconManager.h"
 

@@ -3,7 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Director.h"
 #include "engine/store/SettingsStore.h"
-#include "lumo/LocalNotification.h"
+#include "lumo/notify/LocalNotification.h"
 
 namespace pelko {
 

@@ -6,7 +6,7 @@
 #include "desktop/Harness.h"
 #include "engine/core/Director.h"
 #include "engine/net/HttpClient.h"
-#include "lumo/NotificationController.h"
+#include "lumo/feed/NotificationController.h"
 
 namespace pelko {
 namespace {

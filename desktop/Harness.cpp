@@ -18,6 +18,7 @@
 #include "desktop/DesktopKeys.h"
 #include "desktop/DesktopNotifications.h"
 #include "desktop/DesktopPush.h"
+#include "desktop/DesktopToast.h"
 #include "desktop/StateDump.h"
 #include "desktop/WindowGeometry.h"
 #include "engine/assets/FileUtils.h"
@@ -37,8 +38,8 @@
 #ifdef PELKO_HAVE_JNI
 #include "jni/Exports.h"
 #endif
-#include "lumo/NotificationController.h"
-#include "lumo/Util.h"
+#include "lumo/feed/NotificationController.h"
+#include "lumo/util/Util.h"
 
 #ifdef PELKO_HAVE_SDL
 #include "engine/backend/sdl/SdlAudioBackend.h"
@@ -306,6 +307,8 @@ private:
     DesktopPush push_;
     std::unique_ptr<engine::HeadlessShell> shell_;
     std::unique_ptr<DesktopAds> ads_;
+    // Messages over the picture in a window; headless it only keeps the text.
+    std::unique_ptr<DesktopToast> toast_;
     engine::Application* app_ = nullptr;
     int status_ = 0;
     std::vector<std::string> pendingCaptures_;
@@ -331,6 +334,7 @@ void Run::frame() {
         return;
     }
     if (ads_) ads_->update();
+    if (toast_) toast_->update();
     push_.update();
     notifications_->poll(engine::Clock::now().seconds);
 }
@@ -580,6 +584,8 @@ int Run::start() {
             return 1;
         }
         sdl->setKeyHandler([this](char key) { desktopKey(key); });
+        toast_ = std::make_unique<DesktopToast>(
+            [raw = sdl.get()](const std::string& text) { raw->setToast(text); });
         graphics_ = std::move(sdl);
         audio_ = std::make_unique<engine::SdlAudioBackend>();
     }
@@ -603,6 +609,7 @@ int Run::start() {
     shell.loadDelayFrames = opt_.loadDelay.value_or(headless_ ? 1 : 0);
     shell.host = &host_;
 
+    if (!toast_) toast_ = std::make_unique<DesktopToast>(nullptr);
     shell.graphics = graphics_.get();
     shell.audio = audio_.get();
     shell_ = std::make_unique<engine::HeadlessShell>(shell);

@@ -1,6 +1,6 @@
 #include "engine/core/Director.h"
 #include "jni/Exports.h"
-#include "lumo/AdCloseCallbacks.h"
+#include "lumo/ads/AdCloseCallbacks.h"
 
 // A host closes its ads on a thread of its own; the delegates hear of it on the main thread
 // before the next frame.

@@ -50,7 +50,7 @@ cmake -S . -B "$dir" -G Ninja --toolchain "cmake/toolchains/$arch.cmake" -DCMAKE
 # clock's edges from 1970 past 2038 to the game's limit (and the system clock past 2038 on armhf),
 # the offer's cooldown across 2^31 s, the handle table, the host bridge and the activity driver,
 # the house's scenarios and the simulator's scripted days. The JNI library is built to show it links.
-quick_targets=(engine_core_tests engine_store_tests state_tests activity_driver_tests scenario_tests sim_tests
+quick_targets=(engine_core_tests engine_host_tests engine_store_tests state_tests activity_driver_tests scenario_tests sim_tests
   pelko_shared)
 quick_tests='^(SettingsStoreTest\.|PowerLoss\.|StoredCount\.|ClockEdge\.|SystemClock\.|clock_past_2038$|Offer\.TheCooldown|HandleTableTest\.|HostBridgeTest\.|ActivityDriverTest\.|HouseScenario\.|sim\.SimRun\.)'
 

@@ -4,7 +4,7 @@
 
 #include "engine/assets/FileUtils.h"
 #include "engine/core/Log.h"
-#include "lumo/Util.h"
+#include "lumo/util/Util.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "lumo/LumoCore.h"
 
 #include "engine/core/Director.h"
-#include "lumo/Util.h"
+#include "lumo/util/Util.h"
 
 namespace lumo {
 

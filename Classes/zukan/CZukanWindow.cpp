@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Sprite.h"
 #include "engine/store/SettingsStore.h"
-#include "lumo/Util.h"
+#include "lumo/util/Util.h"
 #include "state/GameManager.h"
 #include "state/SeName.h"
 #include "ui/CUI.h"

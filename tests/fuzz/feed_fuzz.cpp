@@ -7,8 +7,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/net/HttpResponse.h"
-#include "lumo/NotificationController.h"
-#include "lumo/NotificationControllerDelegate.h"
+#include "lumo/feed/NotificationController.h"
+#include "lumo/feed/NotificationControllerDelegate.h"
 
 namespace {
 

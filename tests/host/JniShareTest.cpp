@@ -16,7 +16,7 @@
 #include "engine/core/Renderer.h"
 #include "engine/core/Scene.h"
 #include "localize/Localize.h"
-#include "lumo/Util.h"
+#include "lumo/util/Util.h"
 #include "tests/offer/OfferTestSupport.h"
 #include "zukan/CZukanWindow.h"
 

@@ -16,7 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/SettingsStore.h"
 #include "localize/Localize.h"
-#include "lumo/Util.h"
+#include "lumo/util/Util.h"
 
 namespace {
 

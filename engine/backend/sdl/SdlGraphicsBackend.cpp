@@ -934,6 +934,7 @@ size_t SdlGraphicsBackend::drawWindow(const std::vector<DrawCommand>& commands, 
         drawn = impl_->draw(commands, p);
         if (stats && displayStats_) sdl::drawStats(impl_->renderer, picture, impl_->frameRate.fps(), drawn);
         if (stats && helpShown_) sdl::drawHelp(impl_->renderer, picture);
+        if (stats) sdl::drawToast(impl_->renderer, picture, toast_);
         SDL_RenderSetClipRect(impl_->renderer, nullptr);
     }
     return drawn;

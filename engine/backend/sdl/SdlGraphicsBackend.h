@@ -84,6 +84,9 @@ public:
     void setFullscreen(bool on);
     bool isFullscreen() const;
     bool isHelpShown() const { return helpShown_; }
+    // A message drawn over the picture until replaced ("" for none); not in captures.
+    void setToast(std::string text) { toast_ = std::move(text); }
+    const std::string& toast() const { return toast_; }
     // The window's place and size out of full screen, to come back to next time. False off-screen.
     bool windowedGeometry(int& x, int& y, int& width, int& height) const;
     // SDL's name of the renderer in use ("opengl", "software", ...).
@@ -150,6 +153,7 @@ private:
     bool shown_ = false;
     bool showPending_ = false;  // asked to show before the renderer was made
     bool helpShown_ = false;
+    std::string toast_;
     bool fullscreen_ = false;
     int restoreFrames_ = 0;  // frames left to put the window back where it was before full screen
     std::string title_;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace engine::sdl {
@@ -28,6 +29,12 @@ const uint8_t* glyph(char c) {
     static const uint8_t comma[5] = {0, 0, 0, 2, 4};
     static const uint8_t dash[5] = {0, 0, 7, 0, 0};
     static const uint8_t slash[5] = {1, 1, 2, 4, 4};
+    static const uint8_t colon[5] = {0, 2, 0, 2, 0};
+    static const uint8_t semicolon[5] = {0, 2, 0, 2, 4};
+    static const uint8_t underscore[5] = {0, 0, 0, 0, 7};
+    static const uint8_t open[5] = {1, 2, 2, 2, 1};
+    static const uint8_t close[5] = {4, 2, 2, 2, 4};
+    static const uint8_t quote[5] = {2, 2, 0, 0, 0};
     if (c >= '0' && c <= '9') return digits[c - '0'];
     if (c >= 'A' && c <= 'Z') return letters[c - 'A'];
     if (c >= 'a' && c <= 'z') return letters[c - 'a'];
@@ -35,6 +42,12 @@ const uint8_t* glyph(char c) {
     if (c == ',') return comma;
     if (c == '-') return dash;
     if (c == '/') return slash;
+    if (c == ':') return colon;
+    if (c == ';') return semicolon;
+    if (c == '_') return underscore;
+    if (c == '(') return open;
+    if (c == ')') return close;
+    if (c == '\'') return quote;
     return nullptr;
 }
 
@@ -114,6 +127,42 @@ void drawHelp(SDL_Renderer* renderer, const SDL_Rect& picture) {
     std::vector<SDL_Rect> rects;
     for (int i = 0; i < count; ++i)
         addText(rects, lines[i], panel.x + margin, panel.y + margin + i * line, pixel);
+
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 210);
+    SDL_RenderFillRect(renderer, &panel);
+    SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+    SDL_RenderFillRects(renderer, rects.data(), static_cast<int>(rects.size()));
+}
+
+void drawToast(SDL_Renderer* renderer, const SDL_Rect& picture, const std::string& text) {
+    if (text.empty()) return;
+    // As large as the key help, wrapped at spaces (or anywhere in a long word) to the picture.
+    int pixel = std::clamp(picture.w / 120, 1, kPixel);
+    int margin = 3 * pixel, line = 7 * pixel;
+    size_t perLine = static_cast<size_t>(std::max(8, (picture.w - 4 * margin) / (4 * pixel)));
+    std::vector<std::string> lines;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = std::min(text.size(), at + perLine);
+        if (end < text.size()) {
+            size_t space = text.rfind(' ', end);
+            if (space != std::string::npos && space > at) end = space;
+        }
+        lines.push_back(text.substr(at, end - at));
+        at = end;
+        while (at < text.size() && text[at] == ' ') ++at;
+    }
+    size_t chars = 0;
+    for (const auto& l : lines) chars = std::max(chars, l.size());
+    SDL_Rect panel{0, 0, static_cast<int>(chars) * 4 * pixel + 2 * margin - pixel,
+                   static_cast<int>(lines.size()) * line + 2 * margin - 2 * pixel};
+    panel.x = picture.x + std::max(0, (picture.w - panel.w) / 2);
+    panel.y = picture.y + picture.h - picture.h / 6 - panel.h;
+    std::vector<SDL_Rect> rects;
+    for (size_t i = 0; i < lines.size(); ++i)
+        addText(rects, lines[i].c_str(), panel.x + margin, panel.y + margin + static_cast<int>(i) * line,
+                pixel);
 
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 210);

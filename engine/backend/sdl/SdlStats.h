@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace engine::sdl {
 
@@ -25,6 +26,9 @@ void drawStats(SDL_Renderer* renderer, const SDL_Rect& picture, float fps, size_
 
 // The desktop keys, in a panel at the top of the picture (F1).
 void drawHelp(SDL_Renderer* renderer, const SDL_Rect& picture);
+
+// One message in the key help's kind of panel near the bottom of the picture, wrapped to fit.
+void drawToast(SDL_Renderer* renderer, const SDL_Rect& picture, const std::string& text);
 
 // The window's icon, drawn here so that it does not depend on the asset pack. Caller frees it.
 SDL_Surface* makeWindowIcon();

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "lumo/AdNend.h"
-
-class AdNendBannerBottom : public AdNend {
-public:
-    AdNendBannerBottom(const std::string& apiKey, const std::string& spotId);
-    void prepare() override;
-};
