@@ -39,10 +39,30 @@ function(pelko_target target)
     target_link_options(${target} PUBLIC ${PELKO_SANITIZE_FLAGS})
 endfunction()
 
+# What a target shows of the project: <build>/include/<target> holds links to the files or
+# folders named (paths from the project root) and goes on the target's include path, so that
+# "desktop/Harness.h" is found only by targets that expose or link desktop/. No target sees the
+# project root: an include of a folder a target does not link fails to compile.
+function(pelko_expose target scope)
+    set(root ${PROJECT_BINARY_DIR}/include/${target})
+    foreach(path ${ARGN})
+        set(link ${root}/${path})
+        get_filename_component(parent ${link} DIRECTORY)
+        file(MAKE_DIRECTORY ${parent})
+        if(NOT IS_SYMLINK ${link})
+            file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${path} ${link} SYMBOLIC)
+        endif()
+    endforeach()
+    target_include_directories(${target} ${scope} ${root})
+endfunction()
+
+# A library of ours; EXPOSE: what of the project it shows to itself and to what links it.
 function(pelko_library name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC;PRIVATE;EXPOSE" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    if(ARG_EXPOSE)
+        pelko_expose(${name} PUBLIC ${ARG_EXPOSE})
+    endif()
     target_link_libraries(${name} PUBLIC ${ARG_PUBLIC} PRIVATE ${ARG_PRIVATE})
     pelko_target(${name})
 endfunction()
@@ -53,6 +73,8 @@ function(pelko_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    # Test support is spelled "tests/support/…"; everything else comes from the libraries linked.
+    pelko_expose(${name} PRIVATE tests)
     target_compile_definitions(${name} PRIVATE
         PELKO_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         PELKO_BINARY_DIR="${PROJECT_BINARY_DIR}"
@@ -65,6 +87,7 @@ function(pelko_bench name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+    pelko_expose(${name} PRIVATE bench tests/support)
     pelko_target(${name})
 endfunction()
 

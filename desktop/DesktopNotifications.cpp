@@ -3,20 +3,16 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/core/Log.h"
-
-#ifdef PELKO_HAVE_LIBNOTIFY
 #include <libnotify/notify.h>
 
+#include "engine/core/Log.h"
 #include "engine/core/SharedLibrary.h"
-#endif
 
 namespace pelko {
 
 namespace {
 constexpr const char* kTag = "desktop";
 
-#ifdef PELKO_HAVE_LIBNOTIFY
 // libnotify (and the GLib it links), opened when the first notification is due: linked, they
 // would be loaded at every start for a service most runs never use.
 struct NotifyApi {
@@ -49,24 +45,19 @@ private:
         return ok;
     }
 };
-#endif
 }  // namespace
 
 struct DesktopNotifications::Impl {
-#ifdef PELKO_HAVE_LIBNOTIFY
     const NotifyApi* api = nullptr;  // once a notification was due
     bool ready = false;
     std::map<int, NotifyNotification*> shown;
-#endif
 };
 
 DesktopNotifications::DesktopNotifications(bool desktopSession) : impl_(new Impl), desktop_(desktopSession) {}
 
 DesktopNotifications::~DesktopNotifications() {
-#ifdef PELKO_HAVE_LIBNOTIFY
     for (auto& [tag, n] : impl_->shown) impl_->api->objectUnref(n);
     if (impl_->ready) impl_->api->uninit();
-#endif
     delete impl_;
 }
 
@@ -81,14 +72,12 @@ void DesktopNotifications::cancel(int tag) {
     entries_.erase(
         std::remove_if(entries_.begin(), entries_.end(), [tag](const Entry& e) { return e.tag == tag; }),
         entries_.end());
-#ifdef PELKO_HAVE_LIBNOTIFY
     // A notification already on the desktop is withdrawn.
     if (auto it = impl_->shown.find(tag); it != impl_->shown.end()) {
         impl_->api->close(it->second, nullptr);
         impl_->api->objectUnref(it->second);
         impl_->shown.erase(it);
     }
-#endif
 }
 
 void DesktopNotifications::poll(int64_t now) {
@@ -97,7 +86,6 @@ void DesktopNotifications::poll(int64_t now) {
     for (Entry& e : entries_) {
         if (e.shown || now < e.dueClock) continue;
         e.shown = true;
-#ifdef PELKO_HAVE_LIBNOTIFY
         if (!impl_->api && !(impl_->api = NotifyApi::get())) {
             engine::log(kTag, "no desktop notifications without libnotify; not shown: %s", e.message.c_str());
             continue;
@@ -117,9 +105,6 @@ void DesktopNotifications::poll(int64_t now) {
             continue;
         }
         impl_->shown[e.tag] = n;
-#else
-        engine::log(kTag, "this build shows no desktop notifications; not shown: %s", e.message.c_str());
-#endif
     }
 }
 

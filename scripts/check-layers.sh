@@ -19,7 +19,8 @@ ENGINE = {
     "net": {"core", "assets"},
     "ui": {"core", "assets", "audio"},
     "backend/null": {"core", "assets", "audio"},
-    "backend/sdl": {"core", "assets", "audio", "backend/null"},
+    "backend/gpu": {"core"},
+    "backend/sdl": {"core", "assets", "audio", "backend/null", "backend/gpu"},
     "shell": {"core", "host", "assets", "audio", "store", "backend/null"},
     # The host bridge on a JVM and the activity driver that runs the game for a Java host.
     "host/jni": {"core", "host", "assets", "audio", "store", "backend/null"},

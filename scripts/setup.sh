@@ -47,6 +47,8 @@ test_packages=(
 cross_target_packages=(
   libc6 libstdc++6 libsqlite3-dev libpugixml-dev zlib1g-dev libcurl4-openssl-dev libpng-dev libdeflate-dev
   libsdl2-ttf-dev libsdl2-image-dev libgtest-dev libgmock-dev libfaketime
+  # The headless pelko's desktop notifications: only the headers, the library is opened when used.
+  libnotify-dev
 )
 
 sudo=()

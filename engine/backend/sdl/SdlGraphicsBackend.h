@@ -13,6 +13,8 @@ union SDL_Event;
 
 namespace engine {
 
+class GLView;
+
 // SDL2 window (or window-less surface), renderer, input and pictures. Draws the design area
 // show-all letterboxed into the window; screenshots render the design area into a target of its
 // own size. Textures belong to this backend: release the texture cache before destroying it.
@@ -139,7 +141,11 @@ private:
     void enterBackground();
     void enterForeground();
     void handleEvent(const SDL_Event& event);
+    void handleWindowEvent(const SDL_Event& event);
+    void handlePointer(const SDL_Event& event, GLView& view);
     void handleKey(const SDL_Event& event);
+    // Closing the window ends the app (once).
+    void quit();
     void noteWindowedGeometry();
 
     std::unique_ptr<Impl> impl_;

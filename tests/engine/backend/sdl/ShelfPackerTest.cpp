@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "SdlTestSupport.h"
-#include "engine/backend/sdl/ShelfPacker.h"
+#include "engine/backend/gpu/ShelfPacker.h"
 #include "tests/support/ScopedEnv.h"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "engine/backend/sdl/ShelfPacker.h"
+#include "engine/backend/gpu/ShelfPacker.h"
 
 namespace engine {
 

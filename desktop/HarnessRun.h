@@ -1,0 +1,90 @@
+#pragma once
+
+// One run of the pelko program (internal to desktop/): the backends, the shell and the app it
+// starts, and the script it plays. Its start is in Harness.cpp, the script runner in
+// HarnessScript.cpp.
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/DesktopAds.h"
+#include "desktop/DesktopHost.h"
+#include "desktop/DesktopNotifications.h"
+#include "desktop/DesktopPush.h"
+#include "desktop/DesktopToast.h"
+#include "desktop/Harness.h"
+#ifdef PELKO_HAVE_SDL
+#include "engine/backend/sdl/SdlGraphicsBackend.h"
+#endif
+#include "engine/core/Director.h"
+#include "engine/core/Renderer.h"
+#include "engine/shell/HeadlessShell.h"
+
+namespace pelko {
+
+constexpr float kFrameDt = 1.0f / 60.0f;
+constexpr int64_t kDefaultEpoch = 1800000000;
+
+// The host's numeric callback, through the export when this build has the JNI library.
+void hostCode(int code);
+
+class Run {
+public:
+    explicit Run(const HarnessOptions& o) : opt_(o) {}
+    int start();
+
+private:
+    // The run's start (Harness.cpp).
+    int checkInputs(std::vector<ScriptCommand>& commands, std::string& assets);
+    int openWindow(bool wantsPictures);
+    int makeShell();
+    void launch();
+    void play(const std::vector<ScriptCommand>& commands);
+    void finish(bool endedItself);
+    void rememberWindow();
+    // The script runner (HarnessScript.cpp).
+    void frame();
+    bool ended() const { return engine::Director::getInstance()->isEnded(); }
+    // The window's renderer is made in the first frame; a window that cannot draw ends the run.
+    bool windowFailed() const {
+#ifdef PELKO_HAVE_SDL
+        if (headless_) return false;
+        auto* sdl = dynamic_cast<engine::SdlGraphicsBackend*>(graphics_.get());
+        return sdl && sdl->failed();
+#else
+        return false;
+#endif
+    }
+    bool execute(const ScriptCommand& c);
+    void writeDump(const std::string& path);
+    void screenshot(const std::string& path);
+    void capture(const std::string& path);
+    void listenForScreenshotKey();
+    void interactive();
+#ifdef PELKO_HAVE_SDL
+    // The desktop keys the window does not handle itself (M).
+    void desktopKey(char key);
+#endif
+
+    const HarnessOptions& opt_;
+    bool headless_ = true;
+    std::unique_ptr<VirtualClock> clock_;
+    std::unique_ptr<engine::GraphicsBackend> graphics_;
+    std::unique_ptr<engine::AudioBackend> audio_;
+    DesktopHost host_;
+    // The push preference's desktop notification (an addition of the desktop program).
+    std::unique_ptr<DesktopNotifications> notifications_;
+    DesktopPush push_;
+    std::unique_ptr<engine::HeadlessShell> shell_;
+    std::unique_ptr<DesktopAds> ads_;
+    // Messages over the picture in a window; headless it only keeps the text.
+    std::unique_ptr<DesktopToast> toast_;
+    engine::Application* app_ = nullptr;
+    int status_ = 0;
+    std::vector<std::string> pendingCaptures_;
+    std::chrono::steady_clock::time_point lastFrame_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace pelko
