@@ -10,6 +10,8 @@ set_name=${1:-test}
 
 play_packages=(
   build-essential cmake ninja-build pkg-config
+  # The compiler cache every build goes through (cmake/Ccache.cmake).
+  ccache
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
   # An install without recommends drops the software OpenGL silently.
   libgl1-mesa-dri libegl-mesa0

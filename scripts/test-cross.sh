@@ -22,10 +22,7 @@ fi
 scripts/setup.sh "cross-$arch"
 
 jobs=${PELKO_JOBS:-$(nproc)}
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
+# Compiles go through the project's ccache launcher (cmake/Ccache.cmake), as the native builds do.
 export SDL_AUDIODRIVER=dummy
 start=$SECONDS
 
@@ -36,7 +33,7 @@ if [[ -f build/CMakeCache.txt ]]; then
 else
   pack_build=build-assets
   cmake -S . -B "$pack_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELKO_WERROR=ON \
-    -DPELKO_BUILD_TESTS=OFF -DPELKO_BUILD_BENCH=OFF -DPELKO_BUILD_JNI=OFF "${launcher[@]}" >/dev/null
+    -DPELKO_BUILD_TESTS=OFF -DPELKO_BUILD_BENCH=OFF -DPELKO_BUILD_JNI=OFF >/dev/null
 fi
 cmake --build "$pack_build" -j "$jobs" --target assets_button_font >/dev/null
 echo "test-cross: asset pack from $pack_build/assets ($((SECONDS - start)) s)"
@@ -44,7 +41,7 @@ echo "test-cross: asset pack from $pack_build/assets ($((SECONDS - start)) s)"
 dir=build-$arch
 cmake -S . -B "$dir" -G Ninja --toolchain "cmake/toolchains/$arch.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPELKO_WERROR=ON -DPELKO_BUILD_JNI=ON -DPELKO_BUILD_BENCH=OFF -DPELKO_ASSET_PACK="$PWD/$pack_build/assets" \
-  "${launcher[@]}" >/dev/null
+  >/dev/null
 
 # The quick part: the store on the failing file system, the state and its saturating counters, the
 # clock's edges from 1970 past 2038 to the game's limit (and the system clock past 2038 on armhf),

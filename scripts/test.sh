@@ -1,44 +1,77 @@
 #!/usr/bin/env bash
 # Sets up, builds the normal, the address + undefined-behaviour (GCC, then clang) and the thread-sanitizer
-# configurations, and runs every test in them.
+# configurations, and runs every test in them. Each stage's time is printed at the end, also when
+# one fails (the README's "Time budget" says what it should be).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh test
+
+stage_names=()
+stage_seconds=()
+run_started=$SECONDS
+print_stage_times() {
+  local status=$? i
+  echo
+  echo "test.sh: stage times (seconds)"
+  for i in "${!stage_names[@]}"; do
+    printf '  %-24s %6s\n' "${stage_names[$i]}" "${stage_seconds[$i]}"
+  done
+  printf '  %-24s %6s\n' total $((SECONDS - run_started))
+  if ((status != 0)); then
+    echo "test.sh: failed in stage '${current_stage:-}' (exit status $status)"
+  fi
+}
+trap print_stage_times EXIT
+# stage NAME COMMAND [ARGS...]: runs one step of the test command and keeps its time.
+stage() {
+  local name=$1 started=$SECONDS status=0
+  shift
+  current_stage=$name
+  echo "test.sh: == $name"
+  "$@" || status=$?
+  stage_names+=("$name")
+  stage_seconds+=($((SECONDS - started)))
+  if ((status != 0)); then
+    stage_names[-1]+=" (failed)"
+    return "$status"
+  fi
+}
 
 jobs=$(nproc)
 export SDL_AUDIODRIVER=dummy
+asan_env=(env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
+
+stage setup scripts/setup.sh test
 # The include graph first: it needs no build.
-scripts/check-layers.sh
+stage layers scripts/check-layers.sh
 # What the play command builds, warning-free, and a short run of it.
-scripts/build-play.sh -DPELKO_WERROR=ON
-build-play/pelko --headless --frames 120
+stage play-build scripts/build-play.sh -DPELKO_WERROR=ON
+stage play-run build-play/pelko --headless --frames 120
 # Benchmarks are built but not run here; the sanitizer builds skip them to save time.
-scripts/build.sh build -DPELKO_BUILD_JNI=ON
-ctest --test-dir build --output-on-failure -j "$jobs"
-scripts/check-tidy.sh build
+stage build scripts/build.sh build -DPELKO_BUILD_JNI=ON
+stage test ctest --test-dir build --output-on-failure -j "$jobs"
+stage tidy scripts/check-tidy.sh build
 
 # A phone's 32-bit processor: the armhf cross build (no window, no JVM) and a representative part of
 # its tests under qemu-user; `scripts/test-cross.sh armhf|arm64` without --quick runs them all.
-scripts/test-cross.sh armhf --quick
+stage armhf scripts/test-cross.sh armhf --quick
 
-scripts/build.sh build-asan -DPELKO_SANITIZE=address -DPELKO_BUILD_BENCH=OFF
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs"
+stage asan-build scripts/build.sh build-asan -DPELKO_SANITIZE=address -DPELKO_BUILD_BENCH=OFF
+stage asan-test "${asan_env[@]}" ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
 # The thread sanitizer runs the tests that cross threads.
-scripts/build.sh build-tsan -DPELKO_SANITIZE=thread -DPELKO_BUILD_BENCH=OFF
-TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L threads
+stage tsan-build scripts/build.sh build-tsan -DPELKO_SANITIZE=thread -DPELKO_BUILD_BENCH=OFF
+stage tsan-test env TSAN_OPTIONS=halt_on_error=1 ctest --test-dir build-tsan --output-on-failure -j "$jobs" -L threads
 
 # Clang's address + undefined-behaviour build adds float-to-int overflow and implicit
 # conversions that drop bits, and builds the fuzz targets, whose smoke runs are tests here.
 # The game's shared library is left to the GCC builds: clang links no sanitizer runtime into it.
-CC=clang-14 CXX=clang++-14 scripts/build.sh build-clang -DPELKO_SANITIZE=address -DPELKO_BUILD_BENCH=OFF -DPELKO_FUZZ=ON \
-  -DPELKO_BUILD_SHARED=OFF
+stage clang-build env CC=clang-14 CXX=clang++-14 scripts/build.sh build-clang -DPELKO_SANITIZE=address \
+  -DPELKO_BUILD_BENCH=OFF -DPELKO_FUZZ=ON -DPELKO_BUILD_SHARED=OFF
 # The tests that open a window or SDL's display drivers are left to the GCC build above: under
 # clang's leak checker Mesa's GL driver and SDL's D-Bus connection report allocations they make
 # and keep, after their modules are unloaded, so they cannot be named.
 window_tests='^(SdlWindowTest|DesktopWindow|DesktopOffer|DesktopNotificationBus)\.|^CaptureScreenTest\.AWindowIsCaptured|^Failure\.NoDisplay'
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-clang --output-on-failure -j "$jobs" -LE long -E "$window_tests"
+stage clang-test "${asan_env[@]}" ctest --test-dir build-clang --output-on-failure -j "$jobs" -LE long \
+  -E "$window_tests"
 # Last, so a formatting slip does not hide a failing test.
-scripts/check-format.sh
+stage format scripts/check-format.sh

@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.headless = true;
     options.data = paths.data;
     options.script = paths.script;
-    options.assets = PELKO_BINARY_DIR "/assets";
+    options.assets = std::string(PELKO_BINARY_DIR) + "/assets";
     // 0, or 3 for a NaN at a dump; there is no dump here, so anything but 0 is a fault.
     if (pelko::runHarness(options) != 0) __builtin_trap();
     return 0;

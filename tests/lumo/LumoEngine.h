@@ -30,7 +30,7 @@ public:
         engine::GLView* view = engine::GLView::create("pelko test");
         view->setDesignResolutionSize(640, 1136, engine::ResolutionPolicy::SHOW_ALL);
         director->setOpenGLView(view);
-        packLoaded_ = placeholder_pack::Load(PELKO_BINARY_DIR "/assets");
+        packLoaded_ = placeholder_pack::Load(std::string(PELKO_BINARY_DIR) + "/assets");
     }
     ~LumoEngine() {
         engine::Director* director = engine::Director::getInstance();

@@ -84,7 +84,8 @@ public:
         std::ofstream(log()).close();
         server_ = std::make_unique<Child>(
             std::vector<std::string>{"/usr/bin/python3",
-                                     PELKO_SOURCE_DIR "/tests/support/notification_server.py", log()},
+                                     std::string(PELKO_SOURCE_DIR) + "/tests/support/notification_server.py",
+                                     log()},
             std::vector<std::string>{"DBUS_SESSION_BUS_ADDRESS=" + address_});
         if (server_->line() != "ready")
             error_ =
@@ -113,8 +114,8 @@ constexpr const char* kMessage = "The food has run out: no more NEETs are coming
 // Away twice with water's window open: back after a minute, before the window's end, so that one
 // never reaches the desktop; then away past the end, so it is shown, and back, so it is withdrawn.
 TEST(DesktopNotificationBus, OnlyTheDueOneIsShownOnTheBusAndItIsClosedOnReturn) {
-    pelko_test::Xvfb xvfb;
-    ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start (scripts/setup.sh installs xvfb)";
+    const std::string& display = pelko_test::Xvfb::shared();
+    ASSERT_FALSE(display.empty()) << "Xvfb did not start (scripts/setup.sh installs xvfb)";
     NotificationBus bus;
     ASSERT_EQ(bus.error(), "");
 
@@ -124,14 +125,14 @@ TEST(DesktopNotificationBus, OnlyTheDueOneIsShownOnTheBusAndItIsClosedOnReturn) 
                       back = data.path() + "/back.json";
     // The food icon, water's row and the buy button open a 15-minute window.
     const std::string script = data.path() + "/run.script";
-    std::ofstream(script) << readAll(PELKO_SCENARIO_DIR "/prologue.script")
+    std::ofstream(script) << readAll(std::string(PELKO_SCENARIO_DIR) + "/prologue.script")
                           << "tap 320 181\ntap 320 833\ntap 371 448\nwait 12\n"
                              "background\nadvance 60\nframes 1\ndump "
                           << early
                           << "\nforeground\nframes 1\n"
                              "background\nadvance 900\nframes 1\ndump "
                           << shown << "\nforeground\nframes 1\ndump " << back << "\n";
-    const std::string cmd = "DISPLAY=" + quote(xvfb.display()) +
+    const std::string cmd = "DISPLAY=" + quote(display) +
                             " DBUS_SESSION_BUS_ADDRESS=" + quote(bus.address()) + " SDL_AUDIODRIVER=dummy " +
                             quote(PELKO_PROGRAM) + " --data " + quote(data.path()) +
                             " --epoch 1800000000 --seed 1 --window 400x700 --script " + quote(script) +

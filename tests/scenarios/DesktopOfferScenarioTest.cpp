@@ -68,14 +68,13 @@ SavedGameBuilder offerDue() {
 }
 
 TEST(DesktopOffer, TheOfferPlaysThroughTheStandInVideoToTheBurstInTheRealWindow) {
-    std::unique_ptr<pelko_test::Xvfb> server;
-    const std::string display = pelko_test::Xvfb::displayOrStart(server);
+    const std::string display = pelko_test::Xvfb::displayOrShared();
     ASSERT_FALSE(display.empty()) << "could not start Xvfb (is the xvfb package installed?)";
     TempDir data, work;
     offerDue().writeStore(data.path());
     const std::string& w = work.path();
     // Real time: the window paces its frames to the clock, about ten seconds in all.
-    const std::string script = readAll(PELKO_SCENARIO_DIR "/prologue.script") +
+    const std::string script = readAll(std::string(PELKO_SCENARIO_DIR) + "/prologue.script") +
                                "dump /dev/null\n"
                                "wait 0.5\ntap 630 840\nscreenshot " +
                                w +
@@ -93,10 +92,10 @@ TEST(DesktopOffer, TheOfferPlaysThroughTheStandInVideoToTheBurstInTheRealWindow)
                                w + "/not-reached.json\n";
     std::ofstream(w + "/run.script") << script;
 
-    const std::string cmd = "DISPLAY=" + display +
-                            " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy '" PELKO_PROGRAM "' --data '" +
-                            data.path() + "' --epoch 1800000000 --host-code 99 --answer-quit yes --script '" +
-                            w + "/run.script' --dump '" + w + "/end.json' 2>'" + w + "/stderr.txt'";
+    const std::string cmd = "DISPLAY=" + display + " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy '" +
+                            std::string(PELKO_PROGRAM) + "' --data '" + data.path() +
+                            "' --epoch 1800000000 --host-code 99 --answer-quit yes --script '" + w +
+                            "/run.script' --dump '" + w + "/end.json' 2>'" + w + "/stderr.txt'";
     const int status = std::system(cmd.c_str());
     const std::string err = readAll(w + "/stderr.txt");
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;

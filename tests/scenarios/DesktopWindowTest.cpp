@@ -20,6 +20,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "Scenario.h"
@@ -216,7 +217,7 @@ bool waitForFile(const std::string& path, std::chrono::seconds limit = 60s) {
 
 std::string writeScript(const std::string& dir, const std::string& body) {
     std::string path = dir + "/run.script";
-    std::ofstream(path) << readAll(PELKO_SCENARIO_DIR "/prologue.script") << body;
+    std::ofstream(path) << readAll(std::string(PELKO_SCENARIO_DIR) + "/prologue.script") << body;
     return path;
 }
 
@@ -252,12 +253,13 @@ int spritesBeyondTheEdges(const nlohmann::json& dump, const std::string& prefix)
 class DesktopWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_FALSE(xvfb_.display().empty()) << "Xvfb did not start (scripts/setup.sh installs xvfb)";
+        ASSERT_FALSE(display().empty()) << "Xvfb did not start (scripts/setup.sh installs xvfb)";
         for (const char* tool : {"xdotool", "xwd", "xwdtopnm", "xprop", "xwininfo"})
             ASSERT_EQ(std::system((std::string("command -v ") + tool + " >/dev/null").c_str()), 0)
                 << tool << " is missing (scripts/setup.sh installs it)";
     }
-    pelko_test::Xvfb xvfb_;
+    // The program's one server: each test leaves no window of its own behind.
+    static const std::string& display() { return pelko_test::Xvfb::shared(); }
 };
 
 TEST_F(DesktopWindow, WideAndTallWindowsKeepTheBarsBlackWhileNeetsLeaveAndConfettiFlies) {
@@ -276,49 +278,73 @@ TEST_F(DesktopWindow, WideAndTallWindowsKeepTheBarsBlackWhileNeetsLeaveAndConfet
             EXPECT_GT(spritesBeyondTheEdges(d, "Cha_neet_"), 0);
         }
     }
+    // Both windows at once, the second on a server of its own so that neither covers the other:
+    // each run is paced in real time, so side by side they take half as long.
+    pelko_test::Xvfb secondServer;
+    ASSERT_FALSE(secondServer.display().empty()) << "Xvfb did not start (scripts/setup.sh installs xvfb)";
     struct Case {
+        Case(int width, int height, std::string on) : w(width), h(height), display(std::move(on)) {}
         int w, h;
-    } cases[] = {{1000, 500}, {400, 1000}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        std::string display;
         TempDir data;
-        writeHouse(data.path(), true);
-        std::string script = writeScript(data.path(), "wait 4\n");
-        WindowRun run(xvfb_.display(),
-                      {"--data", data.path(), "--seed", "1", "--epoch", std::to_string(kEpoch), "--window",
-                       std::to_string(c.w) + "x" + std::to_string(c.h), "--script", script});
-        ASSERT_FALSE(run.window().empty()) << run.stderrText();
-        Geometry g = run.geometry();
+        std::optional<WindowRun> run;
+        int looks = 0, housesSeen = 0;
+    } cases[] = {{1000, 500, display()}, {400, 1000, secondServer.display()}};
+    for (Case& c : cases) {
+        writeHouse(c.data.path(), true);
+        std::string script = writeScript(c.data.path(), "wait 4\n");
+        c.run.emplace(c.display, std::vector<std::string>{"--data", c.data.path(), "--seed", "1", "--epoch",
+                                                          std::to_string(kEpoch), "--window",
+                                                          std::to_string(c.w) + "x" + std::to_string(c.h),
+                                                          "--script", script});
+    }
+    for (Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        ASSERT_FALSE(c.run->window().empty()) << c.run->stderrText();
+        Geometry g = c.run->geometry();
         ASSERT_EQ(g.w, c.w);
         ASSERT_EQ(g.h, c.h);
+    }
+    // Look at each window again and again until its run ends: the prologue takes about 4 s,
+    // then NEETs run off and confetti falls. A busy machine slows the run, never the check.
+    auto look = [](Case& c) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        std::optional<Screen> screen = grab(c.display, c.run->window());
+        if (!screen) return;  // the window went while it was read
+        ASSERT_EQ(screen->w, c.w);
+        ASSERT_EQ(screen->h, c.h);
+        ++c.looks;
         float s = std::min(c.w / 640.0f, c.h / 1136.0f);
         float left = (c.w - 640 * s) / 2, top = (c.h - 1136 * s) / 2;
         float right = left + 640 * s, bottom = top + 1136 * s;
-        // Look at the window again and again until the run ends: the prologue takes about 4 s,
-        // then NEETs run off and confetti falls. A busy machine slows the run, never the check.
-        int looks = 0, housesSeen = 0;
-        while (run.running()) {
-            std::optional<Screen> screen = grab(xvfb_.display(), run.window());
-            if (!screen) continue;  // the window went while it was read
-            ASSERT_EQ(screen->w, c.w);
-            ASSERT_EQ(screen->h, c.h);
-            ++looks;
-            int inBars = 0, lit = 0;
-            for (int y = 0; y < c.h; ++y)
-                for (int x = 0; x < c.w; ++x) {
-                    float px = x + 0.5f, py = y + 0.5f;
-                    Rgb p = screen->at(x, y);
-                    if (px < left - 1 || px > right + 1 || py < top - 1 || py > bottom + 1)
-                        inBars += !p.black();
-                    else
-                        lit += !p.black();
-                }
-            EXPECT_EQ(inBars, 0) << "look " << looks;
-            housesSeen += lit > 1000;
-            std::this_thread::sleep_for(200ms);
+        int inBars = 0, lit = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                float px = x + 0.5f, py = y + 0.5f;
+                Rgb p = screen->at(x, y);
+                if (px < left - 1 || px > right + 1 || py < top - 1 || py > bottom + 1)
+                    inBars += !p.black();
+                else
+                    lit += !p.black();
+            }
+        EXPECT_EQ(inBars, 0) << "look " << c.looks;
+        c.housesSeen += lit > 1000;
+    };
+    for (bool anyRunning = true; anyRunning;) {
+        anyRunning = false;
+        for (Case& c : cases) {
+            if (!c.run->running()) continue;
+            anyRunning = true;
+            look(c);
+            if (HasFatalFailure()) return;
         }
-        EXPECT_GE(housesSeen, 5) << "the picture itself was seen in only " << housesSeen << " of " << looks;
-        EXPECT_EQ(run.wait(), 0) << run.stderrText();
+        std::this_thread::sleep_for(200ms);
+    }
+    for (Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        EXPECT_GE(c.housesSeen, 5) << "the picture itself was seen in only " << c.housesSeen << " of "
+                                   << c.looks;
+        EXPECT_EQ(c.run->wait(), 0) << c.run->stderrText();
     }
 }
 
@@ -328,14 +354,13 @@ TEST_F(DesktopWindow, F11FillsTheScreenAndComesBackMMutesAndF3HidesTheStatistics
     std::string ready = data.path() + "/ready.json";
     // Open-ended: the test closes the window when it is done.
     std::string script = writeScript(data.path(), "dump " + ready + "\nwait 600\n");
-    WindowRun run(xvfb_.display(), {"--data", data.path(), "--window", "400x700", "--script", script});
+    WindowRun run(display(), {"--data", data.path(), "--window", "400x700", "--script", script});
     ASSERT_FALSE(run.window().empty()) << run.stderrText();
     const Geometry windowed = run.geometry();
     ASSERT_EQ(windowed.w, 400);
     // Titled "pelko" (the search above) and with an icon of its own.
-    EXPECT_NE(
-        onDisplay(xvfb_.display(), "xprop -id " + run.window() + " _NET_WM_ICON").find("Icon (32 x 32)"),
-        std::string::npos);
+    EXPECT_NE(onDisplay(display(), "xprop -id " + run.window() + " _NET_WM_ICON").find("Icon (32 x 32)"),
+              std::string::npos);
 
     // The statistics panel: the picture's bottom-left corner, where the menu bar stands still.
     float s = 700.0f / 1136;
@@ -363,14 +388,14 @@ TEST_F(DesktopWindow, F11FillsTheScreenAndComesBackMMutesAndF3HidesTheStatistics
         return n;
     };
     ASSERT_TRUE(waitForFile(ready)) << run.stderrText();
-    std::optional<Screen> withStats = grab(xvfb_.display());
+    std::optional<Screen> withStats = grab(display());
     ASSERT_TRUE(withStats);
     // The screen after a key, once the corner has changed from `before` (or as it is after 5 s).
     auto afterKey = [&](const char* key, const Screen& before) {
         run.type(key);
         std::optional<Screen> now;
         for (int i = 0; i < 50; ++i) {
-            now = grab(xvfb_.display());
+            now = grab(display());
             if (now && differ(corner(before), corner(*now)) > 400) break;
             std::this_thread::sleep_for(100ms);
         }
@@ -378,7 +403,7 @@ TEST_F(DesktopWindow, F11FillsTheScreenAndComesBackMMutesAndF3HidesTheStatistics
     };
     std::optional<Screen> without = afterKey("F3", *withStats);
     std::this_thread::sleep_for(300ms);
-    std::optional<Screen> withoutAgain = grab(xvfb_.display());
+    std::optional<Screen> withoutAgain = grab(display());
     ASSERT_TRUE(without && withoutAgain);
     std::optional<Screen> back = afterKey("F3", *without);
     ASSERT_TRUE(back);
@@ -408,7 +433,7 @@ TEST_F(DesktopWindow, F11FillsTheScreenAndComesBackMMutesAndF3HidesTheStatistics
     EXPECT_EQ(full.y, 0);
     EXPECT_EQ(full.w, kScreenW);
     EXPECT_EQ(full.h, kScreenH);
-    std::optional<Screen> fullScreen = grab(xvfb_.display());
+    std::optional<Screen> fullScreen = grab(display());
     ASSERT_TRUE(fullScreen);
     // The picture fills the screen's height now: its middle column is lit at the top and bottom.
     EXPECT_FALSE(fullScreen->at(kScreenW / 2, 3).black());
@@ -440,11 +465,12 @@ TEST_F(DesktopWindow, MSilencesWhatStillSoundsThenBringsBothBack) {
     std::string ready = data.path() + "/ready.json";
     std::string script = writeScript(data.path(), "dump " + ready + "\nwait 600\n");
     std::string dump = data.path() + "/end.json";
-    WindowRun run(xvfb_.display(), {"--data", data.path(), "--script", script, "--dump", dump});
+    WindowRun run(display(), {"--data", data.path(), "--script", script, "--dump", dump});
     ASSERT_FALSE(run.window().empty()) << run.stderrText();
     ASSERT_TRUE(waitForFile(ready)) << run.stderrText();
     run.type("m");
-    std::this_thread::sleep_for(300ms);
+    for (int i = 0; i < 100 && run.stderrText().find("sound effects muted") == std::string::npos; ++i)
+        std::this_thread::sleep_for(50ms);
     run.type("m");
     for (int i = 0; i < 100 && run.stderrText().find("sound effects on") == std::string::npos; ++i)
         std::this_thread::sleep_for(100ms);
@@ -470,7 +496,7 @@ TEST_F(DesktopWindow, MSilencesWhatStillSoundsThenBringsBothBack) {
 TEST_F(DesktopWindow, TheWindowComesBackAtItsSizeAndPlaceAndNeverLargerThanTheScreen) {
     TempDir data;
     {
-        WindowRun first(xvfb_.display(), {"--data", data.path(), "--window", "500x700", "--frames", "120"});
+        WindowRun first(display(), {"--data", data.path(), "--window", "500x700", "--frames", "120"});
         ASSERT_FALSE(first.window().empty()) << first.stderrText();
         ASSERT_EQ(first.wait(), 0) << first.stderrText();
     }
@@ -480,7 +506,7 @@ TEST_F(DesktopWindow, TheWindowComesBackAtItsSizeAndPlaceAndNeverLargerThanTheSc
     // Moved by the player before closing: written as the next run must find it.
     std::ofstream(data.path() + "/window.txt") << "450x650+100+80\n";
     {
-        WindowRun second(xvfb_.display(), {"--data", data.path(), "--frames", "36000"});
+        WindowRun second(display(), {"--data", data.path(), "--frames", "36000"});
         ASSERT_FALSE(second.window().empty()) << second.stderrText();
         EXPECT_EQ(second.geometry(), kRemembered);
         second.close();
@@ -491,7 +517,7 @@ TEST_F(DesktopWindow, TheWindowComesBackAtItsSizeAndPlaceAndNeverLargerThanTheSc
     // A size from a bigger screen, and a place on no screen at all.
     std::ofstream(data.path() + "/window.txt") << "3000x2500+9000+9000\n";
     {
-        WindowRun third(xvfb_.display(), {"--data", data.path(), "--frames", "36000"});
+        WindowRun third(display(), {"--data", data.path(), "--frames", "36000"});
         ASSERT_FALSE(third.window().empty()) << third.stderrText();
         Geometry g = third.geometry();
         EXPECT_LE(g.w, kScreenW);
@@ -505,8 +531,7 @@ TEST_F(DesktopWindow, TheWindowComesBackAtItsSizeAndPlaceAndNeverLargerThanTheSc
     }
     // --window wins over what was remembered.
     {
-        WindowRun fourth(xvfb_.display(),
-                         {"--data", data.path(), "--window", "300x600", "--frames", "36000"});
+        WindowRun fourth(display(), {"--data", data.path(), "--window", "300x600", "--frames", "36000"});
         ASSERT_FALSE(fourth.window().empty()) << fourth.stderrText();
         EXPECT_EQ(fourth.geometry().w, 300);
         fourth.close();
@@ -520,17 +545,17 @@ TEST_F(DesktopWindow, ANoSaveRunReadsTheRememberedPlaceAndWritesNothing) {
     TempDir data;
     std::ofstream(data.path() + "/window.txt") << "450x650+100+80\n";
     {
-        WindowRun run(xvfb_.display(), {"--data", data.path(), "--no-save", "--frames", "36000"});
+        WindowRun run(display(), {"--data", data.path(), "--no-save", "--frames", "36000"});
         ASSERT_FALSE(run.window().empty()) << run.stderrText();
         // The player is told in the window, not only on the terminal.
-        EXPECT_EQ(onDisplay(xvfb_.display(), "xdotool getwindowname " + run.window()),
+        EXPECT_EQ(onDisplay(display(), "xdotool getwindowname " + run.window()),
                   "pelko (progress is not kept)\n");
         EXPECT_EQ(run.geometry(), kRemembered);
         run.close();
         ASSERT_EQ(run.wait(), 0) << run.stderrText();
     }
     {
-        WindowRun run(xvfb_.display(),
+        WindowRun run(display(),
                       {"--data", data.path(), "--no-save", "--window", "300x600", "--frames", "120"});
         ASSERT_FALSE(run.window().empty()) << run.stderrText();
         ASSERT_EQ(run.wait(), 0) << run.stderrText();
@@ -550,7 +575,7 @@ TEST_F(DesktopWindow, TheHostsQuitQuestionIsAMessageBoxWhoseYesSavesAndEnds) {
     const std::string script = writeScript(data.path(), "dump " + ready + "\nwait 600\n");
     const long long started =
         static_cast<long long>(std::time(nullptr));  // the run's clock is the wall clock
-    WindowRun run(xvfb_.display(),
+    WindowRun run(display(),
                   {"--data", data.path(), "--window", "320x568", "--host-code", "99", "--script", script});
     ASSERT_FALSE(run.window().empty()) << run.stderrText();
     ASSERT_TRUE(waitForFile(ready)) << run.stderrText();
@@ -558,7 +583,7 @@ TEST_F(DesktopWindow, TheHostsQuitQuestionIsAMessageBoxWhoseYesSavesAndEnds) {
     // list it, so the window tree is read).
     auto box = [&] {
         for (int i = 0; i < 100; ++i) {
-            std::istringstream tree(onDisplay(xvfb_.display(), "xwininfo -root -children"));
+            std::istringstream tree(onDisplay(display(), "xwininfo -root -children"));
             for (std::string line; std::getline(tree, line);) {
                 const size_t hex = line.find("0x");
                 if (hex == std::string::npos || line.find("\"pelko\"", hex) == std::string::npos) continue;
@@ -573,12 +598,14 @@ TEST_F(DesktopWindow, TheHostsQuitQuestionIsAMessageBoxWhoseYesSavesAndEnds) {
         const std::string id = box();
         if (id.empty()) return false;
         // The program's own window holds the focus: the box is given it first.
-        onDisplay(xvfb_.display(), "xdotool windowfocus " + id + " key " + key);
+        onDisplay(display(), "xdotool windowfocus " + id + " key " + key);
         return true;
     };
     run.type("Escape");
     ASSERT_TRUE(answer("Escape")) << "no quit question shown\n" << run.stderrText();
-    std::this_thread::sleep_for(1s);
+    // Answered when the log says so; the second question below shows the game went on.
+    for (int i = 0; i < 200 && run.stderrText().find("Quit answered no") == std::string::npos; ++i)
+        std::this_thread::sleep_for(50ms);
     EXPECT_TRUE(run.running()) << "\"No\" ended the game\n" << run.stderrText();
     run.type("Escape");
     ASSERT_TRUE(answer("Return")) << "no second quit question\n" << run.stderrText();
@@ -598,7 +625,7 @@ TEST_F(DesktopWindow, F12SavesAScreenshotIntoTheDataFolder) {
     writeHouse(data.path(), false);
     std::string ready = data.path() + "/ready.json";
     std::string script = writeScript(data.path(), "dump " + ready + "\nwait 600\n");
-    WindowRun run(xvfb_.display(), {"--data", data.path(), "--window", "320x568", "--script", script});
+    WindowRun run(display(), {"--data", data.path(), "--window", "320x568", "--script", script});
     ASSERT_FALSE(run.window().empty()) << run.stderrText();
     ASSERT_TRUE(waitForFile(ready)) << run.stderrText();
     run.type("F12");

@@ -87,8 +87,9 @@ TEST(Failure, NoDisplayWithoutHeadlessExitsOne) {
     const char* says = PELKO_HAVE_WINDOW ? "no display" : "has no window";
     TempDir work;
     std::string data = work.path() + "/data";
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy '" PELKO_PROGRAM "' --data '" +
-                      data + "' --frames 5 2>'" + work.path() + "/err.txt'";
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy '" +
+                      std::string(PELKO_PROGRAM) + "' --data '" + data + "' --frames 5 2>'" + work.path() +
+                      "/err.txt'";
     int status = std::system(cmd.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 1);
@@ -129,7 +130,7 @@ TEST(Failure, AnOutputThatFailsWhenWrittenExitsOne) {
 TEST(CommandLine, HelpAndVersionPrintAndEndAtOnce) {
     auto run = [](const std::string& arg, int& status) {
         std::string out;
-        std::string cmd = "'" PELKO_PROGRAM "' " + arg + " 2>/dev/null";
+        std::string cmd = "'" + std::string(PELKO_PROGRAM) + "' " + arg + " 2>/dev/null";
         if (FILE* p = popen(cmd.c_str(), "r")) {
             char buf[4096];
             size_t n;

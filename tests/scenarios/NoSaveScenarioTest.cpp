@@ -44,7 +44,7 @@ PelkoRun Pelko(const std::string& data, const std::vector<std::string>& extra) {
     TempDir work;
     fs::permissions(work.path(), fs::perms::all);
     const std::string script = work.path() + "/run.script";
-    std::ofstream(script) << ReadAll(PELKO_SCENARIO_DIR "/prologue.script") << "\nframes 10\n";
+    std::ofstream(script) << ReadAll(std::string(PELKO_SCENARIO_DIR) + "/prologue.script") << "\nframes 10\n";
     std::string cmd = geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
     cmd += std::string("'") + PELKO_PROGRAM + "' --headless --script '" + script + "' --data '" + data +
            "' --dump '" + work.path() + "/end.json'";

@@ -31,7 +31,7 @@ std::string quote(const std::string& s) {
 
 ScenarioResult runScenario(const Scenario& s) {
     TempDir work;
-    std::string script = s.prologue ? readAll(PELKO_SCENARIO_DIR "/prologue.script") : "";
+    std::string script = s.prologue ? readAll(std::string(PELKO_SCENARIO_DIR) + "/prologue.script") : "";
     std::string body = s.script;
     // "dump @N" writes the N-th in-script dump to a file of the run; the highest first, so "@1"
     // does not take the start of "@10".

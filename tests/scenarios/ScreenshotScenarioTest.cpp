@@ -40,7 +40,7 @@ struct Rgba {
 // Picture name (without its folder) → fill colour, from the manifest the pack is made from.
 std::map<std::string, Rgba> readManifest() {
     std::map<std::string, Rgba> out;
-    std::ifstream in(PELKO_SOURCE_DIR "/tools/assetgen/manifest");
+    std::ifstream in(std::string(PELKO_SOURCE_DIR) + "/tools/assetgen/manifest");
     std::string line;
     bool pictures = false;
     while (std::getline(in, line)) {

@@ -56,7 +56,8 @@ TEST(SimTable, DoubledWeaponPricesBuyFewerWeaponSteps) {
     const engine::TempFolder folder("pelko-sim-table");
     ASSERT_TRUE(folder.ok());
     const fs::path out = folder.file("out");
-    const std::string cmd = PELKO_SIM_PROGRAM " --days 3 --seed 5 --out " + out.string() + " >/dev/null 2>&1";
+    const std::string cmd =
+        std::string(PELKO_SIM_PROGRAM) + " --days 3 --seed 5 --out " + out.string() + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     std::stringstream shipped;
     shipped << std::ifstream(out / "report.csv").rdbuf();

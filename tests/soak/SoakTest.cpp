@@ -125,7 +125,7 @@ private:
         engine::ShellOptions o;
         o.tempPrefix = "pelko-soak";
         o.quietLog = true;
-        o.resourceRoot = PELKO_BINARY_DIR "/assets";
+        o.resourceRoot = std::string(PELKO_BINARY_DIR) + "/assets";
         o.clock = [&clock] { return engine::WallTime{clock.seconds(), clock.microsecondPart()}; };
         o.seed = seed;
         o.loadDelayFrames = 1;

@@ -3,6 +3,7 @@
 // An X server of our own for window tests when there is no display: Xvfb picks a free display
 // number and writes it to the pipe it is handed.
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -27,6 +28,23 @@ public:
         server = std::make_unique<Xvfb>();
         return server->display();
     }
+
+    // The test program's one server, started by the first test that asks and stopped after the
+    // last test (XvfbEnvironment); its display, empty when it did not start. Unlike
+    // displayOrStart it ignores $DISPLAY: for tests that need a screen of a known size, unshared
+    // with anyone's desktop.
+    static const std::string& shared() {
+        std::unique_ptr<Xvfb>& server = sharedServer();
+        if (!server) server = std::make_unique<Xvfb>();
+        return server->display();
+    }
+    // $DISPLAY when it is set, otherwise the shared server's.
+    static std::string displayOrShared() {
+        const char* display = std::getenv("DISPLAY");
+        if (display && *display) return display;
+        return shared();
+    }
+    static void stopShared() { sharedServer().reset(); }
 
     Xvfb() {
         int fds[2];
@@ -61,8 +79,20 @@ public:
     const std::string& display() const { return display_; }
 
 private:
+    static std::unique_ptr<Xvfb>& sharedServer() {
+        static std::unique_ptr<Xvfb> server;
+        return server;
+    }
     pid_t pid_ = -1;
     std::string display_;
 };
+
+// Stops the shared server when the tests are done, before the program's statics go.
+class XvfbEnvironment : public ::testing::Environment {
+public:
+    void TearDown() override { Xvfb::stopShared(); }
+};
+inline ::testing::Environment* const kXvfbEnvironment =
+    ::testing::AddGlobalTestEnvironment(new XvfbEnvironment);
 
 }  // namespace pelko_test

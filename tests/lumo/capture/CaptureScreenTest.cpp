@@ -189,8 +189,9 @@ TEST(CaptureScreenTest, AWindowIsCapturedWholeWithItsSideBands) {
     engine::ImageData png;
     ASSERT_TRUE(engine.backend()->decodeImage(captured.path, png));
     // For a person to look at.
-    std::filesystem::create_directories(PELKO_BINARY_DIR "/lumo-shots");
-    std::filesystem::copy_file(captured.path, PELKO_BINARY_DIR "/lumo-shots/window-capture.png",
+    std::filesystem::create_directories(std::string(PELKO_BINARY_DIR) + "/lumo-shots");
+    std::filesystem::copy_file(captured.path,
+                               std::string(PELKO_BINARY_DIR) + "/lumo-shots/window-capture.png",
                                std::filesystem::copy_options::overwrite_existing);
     ASSERT_EQ(png.width, 500);
     ASSERT_EQ(png.height, 720);

@@ -134,8 +134,8 @@ TEST(ButtonDrawTest, TheLabelIsDrawnOffScreen) {
     engine::ImageData shot;
     ASSERT_TRUE(engine::Director::getInstance()->renderToImage(shot));
     // For a person to look at.
-    std::filesystem::create_directories(PELKO_BINARY_DIR "/lumo-shots");
-    engine::savePNG(shot, PELKO_BINARY_DIR "/lumo-shots/text-button.png");
+    std::filesystem::create_directories(std::string(PELKO_BINARY_DIR) + "/lumo-shots");
+    engine::savePNG(shot, std::string(PELKO_BINARY_DIR) + "/lumo-shots/text-button.png");
 
     engine::Label* label = b->getTitleLabel();
     Size ls = label->getContentSize();
