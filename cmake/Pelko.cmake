@@ -115,3 +115,52 @@ function(pelko_bench name)
     add_test(NAME bench_check_${name} COMMAND ${name} --check)
     set_tests_properties(bench_check_${name} PROPERTIES LABELS bench ENVIRONMENT SDL_AUDIODRIVER=dummy)
 endfunction()
+
+# A build without the asset generator (a cross build) uses the pack another build made: the
+# `assets` and `assets_button_font` targets link it in as ${CMAKE_BINARY_DIR}/assets, where the
+# programs and tests look for it.
+set(PELKO_ASSET_PACK "" CACHE PATH "An asset pack made by another build (its build/assets), used when PELKO_BUILD_ASSETGEN is off")
+function(pelko_borrowed_assets)
+    if(NOT EXISTS ${PELKO_ASSET_PACK}/pelko.plist)
+        message(FATAL_ERROR "PELKO_ASSET_PACK=${PELKO_ASSET_PACK} is no asset pack (no pelko.plist): build the native `assets_button_font` target first")
+    endif()
+    set(PELKO_ASSETS_DIR ${CMAKE_BINARY_DIR}/assets CACHE INTERNAL "")
+    add_custom_target(assets ALL
+        COMMAND ${CMAKE_COMMAND} -E create_symlink ${PELKO_ASSET_PACK} ${PELKO_ASSETS_DIR}
+        COMMENT "Using the asset pack of ${PELKO_ASSET_PACK}"
+        VERBATIM)
+    add_custom_target(assets_button_font)
+    add_dependencies(assets_button_font assets)
+endfunction()
+
+# The command line that runs one of our programs from a test: the program itself, or, when
+# cross-compiling, a script beside it that runs it under the emulator (as ctest does the tests).
+function(pelko_program_command var target)
+    if(CMAKE_CROSSCOMPILING AND CMAKE_CROSSCOMPILING_EMULATOR)
+        list(JOIN CMAKE_CROSSCOMPILING_EMULATOR "' '" emulator)
+        set(script ${CMAKE_BINARY_DIR}/emulated/${target})
+        file(GENERATE OUTPUT ${script}
+            CONTENT "#!/bin/sh\nexec '${emulator}' '$<TARGET_FILE:${target}>' \"$@\"\n"
+            FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+        set(${var} ${script} PARENT_SCOPE)
+    else()
+        set(${var} $<TARGET_FILE:${target}> PARENT_SCOPE)
+    endif()
+endfunction()
+
+# jni.h for the exports. A cross build has no JVM of its target to link or test against, only the
+# JDK's headers, which hold nothing of the processor (jni_md.h sizes jlong by _LP64).
+function(pelko_find_jni_headers)
+    if(CMAKE_CROSSCOMPILING)
+        find_path(PELKO_JNI_INCLUDE jni.h PATHS /usr/lib/jvm/default-java/include NO_CMAKE_FIND_ROOT_PATH
+            NO_DEFAULT_PATH)
+        if(NOT PELKO_JNI_INCLUDE)
+            message(FATAL_ERROR "jni.h not found in /usr/lib/jvm/default-java/include: install default-jdk-headless")
+        endif()
+        set(JNI_INCLUDE_DIRS ${PELKO_JNI_INCLUDE} ${PELKO_JNI_INCLUDE}/linux PARENT_SCOPE)
+    else()
+        # Headless JDKs have no AWT: ask only for what the exports and the JVM tests use.
+        find_package(JNI REQUIRED COMPONENTS JVM)
+        set(JNI_INCLUDE_DIRS ${JNI_INCLUDE_DIRS} PARENT_SCOPE)
+    endif()
+endfunction()

@@ -16,7 +16,9 @@
 #include "desktop/QuietAlsa.h"
 #include "desktop/WindowGeometry.h"
 #include "engine/assets/FileUtils.h"
+#ifdef PELKO_HAVE_SDL
 #include "engine/backend/sdl/SdlAudioBackend.h"
+#endif
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -185,6 +187,13 @@ int Run::checkInputs(std::vector<ScriptCommand>& commands, std::string& assets) 
 // The window and its sound, or off-screen pictures for a headless run that takes them; 0 or the
 // run's exit status.
 int Run::openWindow(bool wantsPictures) {
+#ifndef PELKO_HAVE_SDL
+    // A phone's build (no window backend): headless only, and no renderer for pictures.
+    (void)wantsPictures;
+    if (headless_) return 0;
+    std::fprintf(stderr, "pelko: this build has no window (built without SDL2); run with --headless\n");
+    return 1;
+#else
     if (headless_) {
         // Headless screenshots render off-screen with the software renderer; the pictures' sizes
         // are the same as the null backend's, so the run is the same run.
@@ -230,6 +239,7 @@ int Run::openWindow(bool wantsPictures) {
     graphics_ = std::move(sdl);
     audio_ = std::make_unique<engine::SdlAudioBackend>();
     return 0;
+#endif
 }
 
 // The shell on the backends, and the saved game opened; 0 or the run's exit status.
@@ -292,9 +302,11 @@ void Run::launch() {
     notifications_ = std::make_unique<DesktopNotifications>(!headless_);
     host_.useNotifications(notifications_.get());
     host_.setQuitAnswer(opt_.answerQuit);
+#ifdef PELKO_HAVE_SDL
     if (auto* sdl = dynamic_cast<engine::SdlGraphicsBackend*>(graphics_.get()); sdl && !headless_)
         host_.setQuitAsker(
             [sdl] { return sdl->askYesNo("pelko", desktopText(DesktopText::QuitQuestion).c_str()); });
+#endif
 
     if (!opt_.feedServer.empty()) lumo::NotificationController::setServerAddress(opt_.feedServer);
     if (!opt_.feedCa.empty()) engine::HttpClient::getInstance()->setSSLVerification(opt_.feedCa);
@@ -394,6 +406,7 @@ void Run::watchSaves() {
 }
 
 void Run::rememberWindow() {
+#ifdef PELKO_HAVE_SDL
     // --no-save writes nothing into the data folder; the remembered place was only read.
     if (opt_.noSave) return;
     auto* sdl = dynamic_cast<engine::SdlGraphicsBackend*>(graphics_.get());
@@ -403,6 +416,7 @@ void Run::rememberWindow() {
     std::string error;
     if (!writeWindowGeometry(engine::FileUtils::getInstance()->getWritablePath(), g, error))
         engine::log("desktop", "window size not remembered: %s", error.c_str());
+#endif
 }
 
 int Run::start() {

@@ -15,7 +15,9 @@
 #include "desktop/DesktopPush.h"
 #include "desktop/DesktopToast.h"
 #include "desktop/Harness.h"
+#ifdef PELKO_HAVE_SDL
 #include "engine/backend/sdl/SdlGraphicsBackend.h"
+#endif
 #include "engine/core/Director.h"
 #include "engine/core/Renderer.h"
 #include "engine/shell/HeadlessShell.h"
@@ -50,9 +52,13 @@ private:
     bool ended() const { return engine::Director::getInstance()->isEnded(); }
     // The window's renderer is made in the first frame; a window that cannot draw ends the run.
     bool windowFailed() const {
+#ifdef PELKO_HAVE_SDL
         if (headless_) return false;
         auto* sdl = dynamic_cast<engine::SdlGraphicsBackend*>(graphics_.get());
         return sdl && sdl->failed();
+#else
+        return false;
+#endif
     }
     bool execute(const ScriptCommand& c);
     void writeDump(const std::string& path);
@@ -60,8 +66,10 @@ private:
     void capture(const std::string& path);
     void listenForScreenshotKey();
     void interactive();
+#ifdef PELKO_HAVE_SDL
     // The desktop keys the window does not handle itself (M).
     void desktopKey(char key);
+#endif
 
     const HarnessOptions& opt_;
     bool headless_ = true;

@@ -120,6 +120,7 @@ void Run::screenshot(const std::string& path) {
     }
 }
 
+#ifdef PELKO_HAVE_SDL
 void Run::desktopKey(char key) {
     if (key == engine::SdlGraphicsBackend::kKeyF2 && toast_) {
         // Read-only: shown while F2 is on, brought up to date at every press.
@@ -136,6 +137,7 @@ void Run::desktopKey(char key) {
         toast_->show(desktopText(on ? DesktopText::SoundOn : DesktopText::SoundOff), 2.5);
     }
 }
+#endif
 
 void Run::capture(const std::string& path) {
     // Relative to where the run started, as dump and screenshot files are.

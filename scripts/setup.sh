@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that are missing: scripts/setup.sh [play|test]
+# Installs the Debian packages that are missing: scripts/setup.sh [play|test|cross-armhf|cross-arm64]
 #   play: what building and playing the game needs;
-#   test (the default): that and what the tests, benchmarks and JNI library need.
+#   test (the default): that and what the tests, benchmarks and JNI library need;
+#   cross-armhf, cross-arm64: what play needs (the native build makes the asset pack) and the
+#     cross build for that processor (scripts/test-cross.sh): Debian's cross toolchain, the
+#     target's libraries as multiarch packages, qemu-user to run the tests.
 set -euo pipefail
 set_name=${1:-test}
 
@@ -42,10 +45,36 @@ test_packages=(
   clang-format-14 clang-tidy-14
 )
 
+# The cross build's target libraries (ARCH appended): the engine's, the null backend's text
+# (SDL_ttf), SDL_image to read pictures in tests, GoogleTest, the C library the emulator runs, and
+# libfaketime for the 32-bit clock test. No SDL_mixer: the window's sound is left out (its armhf
+# package also conflicts with the installed JACK libraries).
+cross_target_packages=(
+  libc6 libstdc++6 libsqlite3-dev libpugixml-dev zlib1g-dev libcurl4-openssl-dev libpng-dev libdeflate-dev
+  libsdl2-ttf-dev libsdl2-image-dev libgtest-dev libgmock-dev libfaketime
+  # The phone's renderer in the JNI library: OpenGL ES 2 and EGL.
+  libgles-dev libegl-dev
+  # The headless pelko's desktop notifications: only the headers, the library is opened when used.
+  libnotify-dev
+)
+
+sudo=()
+if (( EUID != 0 )); then sudo=(sudo); fi
+
 case $set_name in
   play) packages=("${play_packages[@]}") ;;
   test) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
-  *) echo "setup: usage: scripts/setup.sh [play|test]" >&2; exit 2 ;;
+  cross-armhf | cross-arm64)
+    arch=${set_name#cross-}
+    # jni.h comes from the host's JDK: it holds nothing of the processor.
+    packages=("${play_packages[@]}" git ca-certificates default-jdk-headless qemu-user "crossbuild-essential-$arch")
+    for p in "${cross_target_packages[@]}"; do packages+=("$p:$arch"); done
+    if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+      echo "setup: adding the $arch architecture"
+      "${sudo[@]}" dpkg --add-architecture "$arch"
+    fi
+    ;;
+  *) echo "setup: usage: scripts/setup.sh [play|test|cross-armhf|cross-arm64]" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -58,8 +87,6 @@ if (( ${#missing[@]} == 0 )); then
   exit 0
 fi
 
-sudo=()
-if (( EUID != 0 )); then sudo=(sudo); fi
 echo "setup: installing ${missing[*]}"
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

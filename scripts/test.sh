@@ -51,6 +51,10 @@ stage build scripts/build.sh build -DPELKO_BUILD_JNI=ON
 stage test ctest --test-dir build --output-on-failure -j "$jobs"
 stage tidy scripts/check-tidy.sh build
 
+# A phone's 32-bit processor: the armhf cross build (no window, no JVM) and a representative part of
+# its tests under qemu-user; `scripts/test-cross.sh armhf|arm64` without --quick runs them all.
+stage armhf scripts/test-cross.sh armhf --quick
+
 stage asan-build scripts/build.sh build-asan -DPELKO_SANITIZE=address -DPELKO_BUILD_BENCH=OFF
 stage asan-test "${asan_env[@]}" ctest --test-dir build-asan --output-on-failure -j "$jobs"
 

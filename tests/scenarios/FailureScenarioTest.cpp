@@ -81,8 +81,10 @@ TEST(Failure, EachFailedStartExitsOneWithItsLineAndMakesNoStore) {
     }
 }
 
-// A window that is asked for and cannot be had is a failure, not a silent headless run.
+// A window that is asked for and cannot be had is a failure, not a silent headless run; a build
+// without the window backend (a phone's) says it has none.
 TEST(Failure, NoDisplayWithoutHeadlessExitsOne) {
+    const char* says = PELKO_HAVE_WINDOW ? "no display" : "has no window";
     TempDir work;
     std::string data = work.path() + "/data";
     std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy '" +
@@ -95,7 +97,7 @@ TEST(Failure, NoDisplayWithoutHeadlessExitsOne) {
     std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::string> lines = ProgramLines(err);
     ASSERT_EQ(lines.size(), 1u) << err;
-    EXPECT_NE(lines[0].find("no display"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(says), std::string::npos) << lines[0];
     EXPECT_NE(lines[0].find("--headless"), std::string::npos) << lines[0];
     EXPECT_FALSE(fs::exists(data));
 }
@@ -108,7 +110,10 @@ TEST(Failure, AnOutputThatFailsWhenWrittenExitsOne) {
         const char* says;
     } cases[] = {
         {{"--dump", "/dev/full"}, "cannot write the dump /dev/full"},
-        {{"--screenshot", "/dev/full"}, "cannot write the screenshot /dev/full"},
+        // Without the window backend there is no renderer to draw it.
+        {{"--screenshot", "/dev/full"},
+         PELKO_HAVE_WINDOW ? "cannot write the screenshot /dev/full"
+                           : "cannot render a screenshot (/dev/full)"},
     };
     for (const Case& c : cases) {
         Scenario s;

@@ -21,7 +21,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kSim = std::string(PELKO_BINARY_DIR) + "/tools/sim/pelko-sim";
+const std::string kSim = PELKO_SIM_PROGRAM;
 const std::string kDearUpgrades = std::string(PELKO_SOURCE_DIR) + "/tools/sim/examples/dear-upgrades.json";
 
 std::vector<std::string> split(const std::string& line) {

@@ -220,8 +220,7 @@ TEST(SimPlayer, LeavesTheTutorialOpenedFromTheOptionsAndClosesThem) {
 }
 
 int runSim(const std::string& args) {
-    const std::string cmd =
-        std::string(PELKO_BINARY_DIR) + "/tools/sim/pelko-sim " + args + " >/dev/null 2>&1";
+    const std::string cmd = std::string(PELKO_SIM_PROGRAM) + " " + args + " >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
