@@ -130,6 +130,8 @@ function(pelko_borrowed_assets)
         COMMENT "Using the asset pack of ${PELKO_ASSET_PACK}"
         VERBATIM)
     add_custom_target(assets_button_font)
+    # Only the default language is borrowed: the tests that need the others do not run here.
+    add_custom_target(assets_languages)
     add_dependencies(assets_button_font assets)
 endfunction()
 

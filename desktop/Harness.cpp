@@ -280,8 +280,10 @@ int Run::makeShell() {
                      "played and progress will not be kept\n",
                      store->openDetail().c_str(), store->getPath().c_str());
         toast_->keep(kToastSaveUnreadable.key, toastMessage(kToastSaveUnreadable, store->getPath()));
+#ifdef PELKO_HAVE_SDL
         if (auto* sdl = dynamic_cast<engine::SdlGraphicsBackend*>(graphics_.get()); sdl && !headless_)
             sdl->setTitle("pelko (progress is not kept)");
+#endif
         progressLost_ = true;
     } else if (!store->isWritable()) {
         std::fprintf(stderr,

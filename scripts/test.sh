@@ -38,7 +38,7 @@ stage() {
 
 jobs=$(nproc)
 export SDL_AUDIODRIVER=dummy
-asan_env=(env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
+asan_env=(env ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 LSAN_OPTIONS=print_suppressions=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
 
 stage setup scripts/setup.sh test
 # The include graph first: it needs no build.

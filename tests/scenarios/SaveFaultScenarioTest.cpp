@@ -30,11 +30,14 @@ FaultRun pelkoUnder(const std::string& data, const std::string& inject, const st
     const std::string script = work.path() + "/run.script";
     std::ofstream(script) << readAll(std::string(PELKO_SCENARIO_DIR) + "/prologue.script")
                           << "\nframes 60\nbackground\nforeground\nframes 10\n";
-    std::string cmd = "strace -f -qq -o /dev/null -P " + quote(onPath) +
-                      " -e trace=" + inject.substr(0, inject.find(':')) + " -e inject=" + inject + " " +
-                      quote(PELKO_PROGRAM) + " --headless --script " + quote(script) + " --data " +
-                      quote(data) + " --dump " + quote(work.path() + "/end.json") + " 2>" +
-                      quote(work.path() + "/stderr.txt") + " >/dev/null";
+    // The leak checker stops the world by tracing the process, which it cannot do under strace;
+    // the same runs are leak-checked without the faults elsewhere.
+    std::string cmd =
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -qq -o /dev/null -P " +
+        quote(onPath) + " -e trace=" + inject.substr(0, inject.find(':')) + " -e inject=" + inject + " " +
+        quote(PELKO_PROGRAM) + " --headless --script " + quote(script) + " --data " + quote(data) +
+        " --dump " + quote(work.path() + "/end.json") + " 2>" + quote(work.path() + "/stderr.txt") +
+        " >/dev/null";
     FaultRun r;
     const int status = std::system(cmd.c_str());
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
