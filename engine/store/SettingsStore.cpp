@@ -106,22 +106,6 @@ Move moveNoReplace(const std::string& from, const std::string& to, std::string& 
     return Move::Failed;
 }
 
-// The path as a URI path: the characters a URI gives a meaning escaped.
-std::string uriPath(const std::string& p) {
-    std::string out;
-    for (char c : p) {
-        if (c == '%')
-            out += "%25";
-        else if (c == '?')
-            out += "%3f";
-        else if (c == '#')
-            out += "%23";
-        else
-            out += c;
-    }
-    return out;
-}
-
 // Whether the file (or, when it is absent, a new one) and its companions could be written.
 bool canWrite(const std::string& p) {
     fs::path dir = fs::path(p).parent_path();
@@ -241,7 +225,7 @@ Opened SettingsStore::Impl::tryOpen(std::string& why, bool readOnlyOpen) {
         // -shm beside it and touches nothing. With frames it needs the -shm (read only will do).
         std::error_code ec;
         const bool frames = fs::exists(path + "-wal", ec) && fs::file_size(path + "-wal", ec) > 0;
-        const std::string uri = "file:" + uriPath(path) + (frames ? "?mode=ro" : "?immutable=1");
+        const std::string uri = "file:" + store::uriPath(path) + (frames ? "?mode=ro" : "?immutable=1");
         rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     } else {

@@ -144,11 +144,9 @@ bool readsWhole(const std::string& path, std::string& why) {
     return ok;
 }
 
-namespace {
-
-// The URI path of a file: the characters a URI gives a meaning escaped.
-std::string uriOf(const std::string& p) {
-    std::string out = "file:";
+// The path as a URI path: the characters a URI gives a meaning escaped.
+std::string uriPath(const std::string& p) {
+    std::string out;
     for (char c : p) {
         if (c == '%')
             out += "%25";
@@ -159,7 +157,13 @@ std::string uriOf(const std::string& p) {
         else
             out += c;
     }
-    return out + "?mode=ro";
+    return out;
+}
+
+namespace {
+
+std::string uriOf(const std::string& p) {
+    return "file:" + uriPath(p) + "?mode=ro";
 }
 
 size_t countRows(sqlite3* db, const char* sql) {

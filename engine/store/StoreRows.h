@@ -33,6 +33,9 @@ bool parseNumber(std::string_view s, StoredValue& out);
 // Column `col` of the row as a stored value; false when it holds no number, with what it holds.
 bool readValue(sqlite3_stmt* row, int col, StoredValue& out, const char*& kind);
 
+// The path as a URI path: the characters a URI gives a meaning escaped.
+std::string uriPath(const std::string& p);
+
 // Errors of the moment (locks, I/O, permissions, memory) say nothing about a file's content.
 bool isTransient(int rc);
 // A check's verdict that names a page it could not read ("error code=N" of an I/O error) speaks

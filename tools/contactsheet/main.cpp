@@ -26,10 +26,22 @@ struct Item {
     std::string name;
 };
 
+// One page: the scene shown for a frame, read back and saved as PNG.
+bool showAndSave(engine::Scene* scene, const std::string& out) {
+    engine::Director* d = engine::Director::getInstance();
+    if (d->getRunningScene()) {
+        d->replaceScene(scene);
+    } else {
+        d->runWithScene(scene);
+    }
+    d->mainLoop(1.0f / 60);
+    engine::ImageData image;
+    return d->renderToImage(image) && engine::savePNG(image, out);
+}
+
 // Shelf layout of the items onto pages; each sprite keeps its size unless wider than a page.
 bool renderPages(const std::vector<Item>& items, const std::string& prefix, int& pages) {
     const float pageW = 640, pageH = 1136, gap = 4;
-    engine::Director* d = engine::Director::getInstance();
     size_t i = 0;
     pages = 0;
     while (i < items.size()) {
@@ -57,17 +69,9 @@ bool renderPages(const std::vector<Item>& items, const std::string& prefix, int&
             ++placed;
             ++i;
         }
-        if (d->getRunningScene()) {
-            d->replaceScene(scene);
-        } else {
-            d->runWithScene(scene);
-        }
-        d->mainLoop(1.0f / 60);
-        engine::ImageData image;
-        if (!d->renderToImage(image)) return false;
         ++pages;
         std::string out = prefix + "-" + std::to_string(pages) + ".png";
-        if (!engine::savePNG(image, out)) return false;
+        if (!showAndSave(scene, out)) return false;
         std::printf("%s: %zu pictures\n", out.c_str(), placed);
     }
     return true;
@@ -79,7 +83,6 @@ bool tilePages(const std::vector<std::string>& files, int columns, const std::st
     const float cellW = (pageW - gap) / static_cast<float>(columns) - gap;
     const float cellH = cellW * pageH / pageW;
     const int rows = std::max(1, static_cast<int>((pageH - gap) / (cellH + gap)));
-    engine::Director* d = engine::Director::getInstance();
     size_t i = 0;
     for (int page = 1; i < files.size(); ++page) {
         engine::Scene* scene = engine::Scene::create();
@@ -98,16 +101,8 @@ bool tilePages(const std::vector<std::string>& files, int columns, const std::st
                            pageH - gap - row * (cellH + gap) - cellH / 2);
             scene->addChild(s);
         }
-        if (d->getRunningScene()) {
-            d->replaceScene(scene);
-        } else {
-            d->runWithScene(scene);
-        }
-        d->mainLoop(1.0f / 60);
-        engine::ImageData image;
-        if (!d->renderToImage(image)) return false;
         std::string out = prefix + "-" + std::to_string(page) + ".png";
-        if (!engine::savePNG(image, out)) return false;
+        if (!showAndSave(scene, out)) return false;
         std::printf("%s\n", out.c_str());
     }
     return true;
