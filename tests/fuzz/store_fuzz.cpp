@@ -37,8 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             (void)s.getBoolForKey(e.key.c_str());
             (void)s.getFloatForKey(e.key.c_str());
         }
-        // A file read from a disk that works is a store or damage, never unreadable.
-        if (s.openOutcome() == engine::SettingsStore::OpenOutcome::Unreadable) __builtin_trap();
+        // A file read from a disk that works is a store or damage, never unreadable; but a header
+        // can ask SQLite for more memory than it will take, and out of memory is no proof of
+        // damage, so that file is left alone as on a phone short of memory.
+        if (s.openOutcome() == engine::SettingsStore::OpenOutcome::Unreadable &&
+            s.openDetail().find("out of memory") == std::string::npos)
+            __builtin_trap();
         if (!s.isWritable()) return 0;
         s.setIntegerForKey("fuzz", 12345);
         s.flush();
