@@ -130,8 +130,18 @@ function(pelko_borrowed_assets)
         COMMENT "Using the asset pack of ${PELKO_ASSET_PACK}"
         VERBATIM)
     add_custom_target(assets_button_font)
-    # Only the default language is borrowed: the tests that need the others do not run here.
-    add_custom_target(assets_languages)
+    # The other languages' packs beside it are borrowed too, as the native build laid them out.
+    set(PELKO_ASSET_LANG jp CACHE STRING "Language of the borrowed default pack")
+    get_filename_component(packs ${PELKO_ASSET_PACK} DIRECTORY)
+    get_filename_component(name ${PELKO_ASSET_PACK} NAME)
+    set(links "")
+    foreach(lang cn tw kr us)
+        if(EXISTS ${packs}/${name}-${lang}/pelko.plist)
+            list(APPEND links COMMAND ${CMAKE_COMMAND} -E create_symlink ${packs}/${name}-${lang}
+                ${PELKO_ASSETS_DIR}-${lang})
+        endif()
+    endforeach()
+    add_custom_target(assets_languages ${links} VERBATIM)
     add_dependencies(assets_button_font assets)
 endfunction()
 

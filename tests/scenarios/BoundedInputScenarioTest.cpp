@@ -70,6 +70,8 @@ TEST(BoundedInput, AnAdvancePastTheClockLimitEndsTheRunWithTwo) {
 
 // A dump and a screenshot appear whole under their names and leave no .part behind.
 TEST(BoundedInput, DumpsAndScreenshotsAreWrittenWhole) {
+    // Pictures are drawn by the window backend's renderer, also off-screen.
+    if (!PELKO_HAVE_WINDOW) GTEST_SKIP() << "this build has no window backend to draw a screenshot";
     TempDir dir;
     const std::string script = dir.path() + "/run.script";
     std::ofstream(script) << "frames 2\ndump " << dir.path() << "/a.json\nscreenshot " << dir.path()

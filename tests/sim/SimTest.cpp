@@ -267,8 +267,8 @@ TEST(SimCommandLine, ARefusalIsOneLineAndOutMakesOnlyItsLastFolder) {
         {"--days 1 --out " + file, "pelko-sim: --out " + file + " is not a folder"},
     };
     for (const Case& c : cases) {
-        const std::string cmd = std::string(PELKO_BINARY_DIR) + "/tools/sim/pelko-sim " + c.args +
-                                " >/dev/null 2>" + folder.file("err");
+        const std::string cmd =
+            std::string(PELKO_SIM_PROGRAM) + " " + c.args + " >/dev/null 2>" + folder.file("err");
         const int status = std::system(cmd.c_str());
         EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << c.args;
         std::stringstream err;
