@@ -4,6 +4,7 @@
 #include "engine/assets/TempFolder.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "tests/engine/store/StoreTestFixture.h"
 #include "tests/support/FaultVfs.h"
 
 #include <gtest/gtest.h>
@@ -70,21 +71,9 @@ uint32_t bitsOf(float f) {
     return std::bit_cast<uint32_t>(f);
 }
 
-class SettingsStoreTest : public ::testing::Test {
+class SettingsStoreTest : public StoreTestFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(temp_.ok());
-        dir_ = temp_.path();
-        path_ = dir_ + "/settings.sqlite";
-        engine::Clock::setSource([] { return engine::WallTime{1234, 0}; });
-        engine::setLogSink([this](const std::string& tag, const std::string& line) {
-            if (tag == "store") logs_.push_back(line);
-        });
-    }
-    void TearDown() override {
-        engine::setLogSink({});
-        engine::Clock::setSource({});
-    }
+    SettingsStoreTest() : StoreTestFixture("pelko-store") {}
     bool logged(const std::string& part) const {
         for (const auto& l : logs_)
             if (l.find(part) != std::string::npos) return true;
@@ -97,10 +86,6 @@ protected:
                 out.push_back(e.path().filename().string());
         return out;
     }
-
-    engine::TempFolder temp_{"pelko-store"};
-    std::string dir_, path_;
-    std::vector<std::string> logs_;
 };
 
 TEST_F(SettingsStoreTest, ValuesSurviveReopenWithTheirTypes) {

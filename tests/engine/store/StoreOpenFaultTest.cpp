@@ -5,6 +5,7 @@
 #include "engine/assets/TempFolder.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "tests/engine/store/StoreTestFixture.h"
 #include "tests/support/FaultVfs.h"
 
 #include <gtest/gtest.h>
@@ -28,21 +29,9 @@ std::string bytesOf(const std::string& p) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class StoreOpenFaultTest : public ::testing::Test {
+class StoreOpenFaultTest : public StoreTestFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(temp_.ok());
-        dir_ = temp_.path();
-        path_ = dir_ + "/settings.sqlite";
-        engine::Clock::setSource([] { return engine::WallTime{1234, 0}; });
-        engine::setLogSink([this](const std::string& tag, const std::string& line) {
-            if (tag == "store") logs_.push_back(line);
-        });
-    }
-    void TearDown() override {
-        engine::setLogSink({});
-        engine::Clock::setSource({});
-    }
+    StoreOpenFaultTest() : StoreTestFixture("pelko-store-open") {}
     // A saved game of `rows` values besides "save", as the game leaves it: in WAL mode, with
     // the last values still in the -wal when `inWal`.
     void makeSave(int rows, bool inWal) {
@@ -76,10 +65,6 @@ protected:
         EXPECT_EQ(s.getIntegerForKey(("neet_value_" + std::to_string(rows - 1)).c_str()), (rows - 1) * 7);
         EXPECT_EQ(s.entries().size(), static_cast<size_t>(rows) + (s.hasKey("money") ? 2 : 1));
     }
-
-    engine::TempFolder temp_{"pelko-store-open"};
-    std::string dir_, path_;
-    std::vector<std::string> logs_;
 };
 
 // Each read, open and lock (opening syncs nothing) SQLite makes while opening the save fails once, for every
