@@ -342,7 +342,8 @@ void Run::play(const std::vector<ScriptCommand>& commands) {
         }
     }
     if (!endedItself) {
-        for (int64_t i = 0; i < opt_.frames && !ended(); ++i) frame();
+        if (clockHasRoom(opt_.frames, "--frames " + std::to_string(opt_.frames)))
+            for (int64_t i = 0; i < opt_.frames && !ended(); ++i) frame();
         // A window with nothing scripted is played until it is closed.
         if (!headless_ && commands.empty() && opt_.frames == 0) {
             interactive();

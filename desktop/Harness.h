@@ -50,10 +50,17 @@ public:
     explicit VirtualClock(int64_t epochSeconds) : epoch_(epochSeconds) {}
     void tick() { ++ticks_; }
     void advance(int64_t microseconds) { advanced_ += microseconds; }
-    // Whether an advance keeps the clock at or below limitSeconds (no overflow on the way).
+    // Whether an advance, or `frames` more ticks, keep the clock at or below limitSeconds (no
+    // overflow on the way, whatever is asked).
     bool canAdvance(int64_t microseconds, int64_t limitSeconds) const {
         const int64_t room = (limitSeconds - epoch_) * 1000000 - elapsedMicroseconds();
         return microseconds >= 0 && microseconds <= room;
+    }
+    bool canTick(int64_t frames, int64_t limitSeconds) const {
+        const int64_t room = (limitSeconds - epoch_) * 1000000 - advanced_;
+        // The most ticks T with T * 1000000 / 60 <= room.
+        const int64_t most = room < 0 ? -1 : ((room + 1) * 60 - 1) / 1000000;
+        return frames >= 0 && frames <= most - ticks_;
     }
     int64_t elapsedMicroseconds() const { return ticks_ * 1000000 / 60 + advanced_; }
     int64_t seconds() const { return epoch_ + elapsedMicroseconds() / 1000000; }

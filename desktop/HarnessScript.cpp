@@ -184,18 +184,41 @@ void Run::listenForScreenshotKey() {
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keys, -1000);
 }
 
+bool Run::clockHasRoom(int64_t frames, const std::string& what) {
+    if (!clock_ || clock_->canTick(frames, kClockLimitSeconds)) return true;
+    refuseClockLine(what);
+    return false;
+}
+
+void Run::refuseClockLine(const std::string& what) {
+    // The game's clock is whole seconds in an int; past it, saved times would wrap.
+    std::fprintf(stderr, "pelko: %s would take the clock past %lld, the game's clock limit\n", what.c_str(),
+                 static_cast<long long>(kClockLimitSeconds));
+    status_ = 2;
+    engine::Director::getInstance()->end();
+}
+
+std::string Run::lineName(const ScriptCommand& c, const char* command) const {
+    return opt_.script + ": line " + std::to_string(c.line) + ": " + command;
+}
+
 bool Run::execute(const ScriptCommand& c) {
     using K = ScriptCommand::Kind;
     engine::Director* d = engine::Director::getInstance();
     engine::EventDispatcher* events = d->getEventDispatcher();
     switch (c.kind) {
         case K::Frames:
+            if (!clockHasRoom(c.count, lineName(c, "frames"))) break;
             for (int64_t i = 0; i < c.count && !ended(); ++i) frame();
             break;
-        case K::Wait:
-            for (int64_t i = 0, n = framesForWait(c.microseconds); i < n && !ended(); ++i) frame();
+        case K::Wait: {
+            const int64_t n = framesForWait(c.microseconds);
+            if (!clockHasRoom(n, lineName(c, "wait"))) break;
+            for (int64_t i = 0; i < n && !ended(); ++i) frame();
             break;
+        }
         case K::Tap:
+            if (!clockHasRoom(1, lineName(c, "tap"))) break;
             events->touchBegan(0, {c.x, c.y});
             events->touchEnded(0, {c.x, c.y});
             if (!ended()) frame();
@@ -220,13 +243,7 @@ bool Run::execute(const ScriptCommand& c) {
             break;
         case K::Advance:
             if (clock_ && !clock_->canAdvance(c.microseconds, kClockLimitSeconds)) {
-                // The game's clock is whole seconds in an int; past it, saved times would wrap.
-                std::fprintf(stderr,
-                             "pelko: %s: line %d: advance would take the clock past %lld, the game's clock "
-                             "limit\n",
-                             opt_.script.c_str(), c.line, static_cast<long long>(kClockLimitSeconds));
-                status_ = 2;
-                d->end();
+                refuseClockLine(lineName(c, "advance"));
                 break;
             }
             if (clock_) clock_->advance(c.microseconds);

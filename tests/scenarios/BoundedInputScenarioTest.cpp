@@ -50,22 +50,50 @@ TEST(BoundedInput, ScriptsThatAreNoRegularFileOrTooLargeAreRefused) {
     }
 }
 
-// The game's clock is whole seconds in an int: an advance past 2147483647 is a bad script
-// line, not a wrapped clock in the save.
-TEST(BoundedInput, AnAdvancePastTheClockLimitEndsTheRunWithTwo) {
+// The game's clock is whole seconds in an int: any line that would move the harness clock past
+// 2147483647 (an advance, frames, a wait, a tap's frame, also in the background, or --frames)
+// is a bad script line, refused before it runs, not a wrapped clock in the save.
+TEST(BoundedInput, EveryLinePastTheClockLimitEndsTheRunWithTwo) {
+    struct Case {
+        const char* name;
+        const char* epoch;
+        const char* script;
+        const char* extra;
+        const char* refused;  // "" when the run fits: "line N: command", or the option
+    };
+    // 2147483637 is ten seconds (600 frames) before the limit.
+    const Case cases[] = {
+        {"advances that fit", "1800000000", "frames 2\nadvance 347483640\nadvance 2\n", "", ""},
+        {"an advance past", "1800000000", "frames 2\nadvance 347483640\nadvance 10\nframes 5\n", "",
+         "line 3: advance"},
+        {"frames up to the limit", "2147483637", "frames 600\n", "", ""},
+        {"one frame past", "2147483637", "frames 601\n", "", "line 1: frames"},
+        {"frames over two lines", "2147483637", "frames 300\nframes 301\n", "", "line 2: frames"},
+        {"a wait up to the limit", "2147483637", "wait 10\n", "", ""},
+        {"a wait a microsecond past", "2147483637", "wait 10.000001\n", "", "line 1: wait"},
+        {"a tap's frame", "2147483637", "frames 600\ntap 320 568\n", "", "line 2: tap"},
+        {"a frame after an advance", "2147483637", "advance 9.99\nframes 1\n", "", "line 2: frames"},
+        {"a frame fitting after an advance", "2147483637", "advance 9.98\nframes 1\n", "", ""},
+        {"a wait in the background", "2147483637", "background\nwait 11\nforeground\n", "", "line 2: wait"},
+        {"--frames after the script", "2147483637", "frames 600\n", "--frames 1", "--frames 1"},
+    };
     TempDir dir;
     const std::string script = dir.path() + "/run.script";
-    std::ofstream(script) << "frames 2\nadvance 347483640\nadvance 2\n";
-    Outcome fits = pelkoOnScript(script, "--epoch 1800000000");
-    EXPECT_EQ(fits.exitCode, 0) << fits.stderrText;
-    std::ofstream(script) << "frames 2\nadvance 347483640\nadvance 10\nframes 5\n";
-    Outcome past = pelkoOnScript(script, "--epoch 1800000000");
-    EXPECT_EQ(past.exitCode, 2);
-    EXPECT_NE(past.stderrText.find(
-                  "pelko: " + script +
-                  ": line 3: advance would take the clock past 2147483647, the game's clock limit"),
-              std::string::npos)
-        << past.stderrText;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(script) << c.script;
+        Outcome o = pelkoOnScript(script, std::string("--epoch ") + c.epoch + " " + c.extra);
+        if (*c.refused == 0) {
+            EXPECT_EQ(o.exitCode, 0) << o.stderrText;
+            continue;
+        }
+        EXPECT_EQ(o.exitCode, 2);
+        const std::string what = c.refused[0] == '-' ? std::string(c.refused) : script + ": " + c.refused;
+        EXPECT_NE(o.stderrText.find("pelko: " + what +
+                                    " would take the clock past 2147483647, the game's clock limit"),
+                  std::string::npos)
+            << o.stderrText;
+    }
 }
 
 // A dump and a screenshot appear whole under their names and leave no .part behind.
