@@ -175,8 +175,8 @@ bool Run::clockHasRoom(int64_t frames, const std::string& what) {
 }
 
 void Run::refuseClockLine(const std::string& what) {
-    // The game's clock is whole seconds in an int; past it, saved times would wrap.
-    std::fprintf(stderr, "pelko: %s would take the clock past %lld, the game's clock limit\n", what.c_str(),
+    // Past it the clock's microseconds would overflow.
+    std::fprintf(stderr, "pelko: %s would take the clock past %lld, the furthest it counts\n", what.c_str(),
                  static_cast<long long>(kClockLimitSeconds));
     status_ = 2;
     engine::Director::getInstance()->end();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,47 +51,61 @@ TEST(BoundedInput, ScriptsThatAreNoRegularFileOrTooLargeAreRefused) {
     }
 }
 
-// The game's clock is whole seconds in an int: any line that would move the harness clock past
-// 2147483647 (an advance, frames, a wait, a tap's frame, also in the background, or --frames)
-// is a bad script line, refused before it runs, not a wrapped clock in the save.
+// The clock counts microseconds in an int64: any line that would move it past 9223372036854 s (an
+// advance, frames, a wait, a tap's frame, also in the background, or --frames) is a bad script
+// line, refused before it runs, not a wrapped clock in the save. 2038 (2^31 s) is no limit: the
+// game counts its clock in 64 bits.
 TEST(BoundedInput, EveryLinePastTheClockLimitEndsTheRunWithTwo) {
+    constexpr long long kLimit = 9223372036854LL, kEpoch = 2147483647LL;
+    // From the epoch to one second before the limit, in advances a script line can hold.
+    std::string toLastSecond;
+    long long left = kLimit - 1 - kEpoch;
+    int lines = 0;
+    for (; left > 0; ++lines) {
+        const long long step = std::min(left, 999999999LL);
+        toLastSecond += "advance " + std::to_string(step) + "\n";
+        left -= step;
+    }
     struct Case {
         const char* name;
-        const char* epoch;
+        bool nearLimit;  // the script starts one second before the limit
         const char* script;
         const char* extra;
-        const char* refused;  // "" when the run fits: "line N: command", or the option
+        int refusedLine;  // of the lines after the start; 0: the run fits (or --frames is refused)
+        const char* refused;
     };
-    // 2147483637 is ten seconds (600 frames) before the limit.
     const Case cases[] = {
-        {"advances that fit", "1800000000", "frames 2\nadvance 347483640\nadvance 2\n", "", ""},
-        {"an advance past", "1800000000", "frames 2\nadvance 347483640\nadvance 10\nframes 5\n", "",
-         "line 3: advance"},
-        {"frames up to the limit", "2147483637", "frames 600\n", "", ""},
-        {"one frame past", "2147483637", "frames 601\n", "", "line 1: frames"},
-        {"frames over two lines", "2147483637", "frames 300\nframes 301\n", "", "line 2: frames"},
-        {"a wait up to the limit", "2147483637", "wait 10\n", "", ""},
-        {"a wait a microsecond past", "2147483637", "wait 10.000001\n", "", "line 1: wait"},
-        {"a tap's frame", "2147483637", "frames 600\ntap 320 568\n", "", "line 2: tap"},
-        {"a frame after an advance", "2147483637", "advance 9.99\nframes 1\n", "", "line 2: frames"},
-        {"a frame fitting after an advance", "2147483637", "advance 9.98\nframes 1\n", "", ""},
-        {"a wait in the background", "2147483637", "background\nwait 11\nforeground\n", "", "line 2: wait"},
-        {"--frames after the script", "2147483637", "frames 600\n", "--frames 1", "--frames 1"},
+        {"frames across 2^31", false, "frames 600\nadvance 100000\nframes 60\n", "", 0, ""},
+        {"an advance to the limit", true, "advance 1\n", "", 0, ""},
+        {"an advance a microsecond past", true, "advance 1.000001\n", "", 1, "advance"},
+        {"frames up to the limit", true, "frames 60\n", "", 0, ""},
+        {"one frame past", true, "frames 61\n", "", 1, "frames"},
+        {"frames over two lines", true, "frames 30\nframes 31\n", "", 2, "frames"},
+        {"a wait up to the limit", true, "wait 1\n", "", 0, ""},
+        {"a wait a microsecond past", true, "wait 1.000001\n", "", 1, "wait"},
+        {"a tap's frame", true, "frames 60\ntap 320 568\n", "", 2, "tap"},
+        {"a frame after an advance", true, "advance 0.99\nframes 1\n", "", 2, "frames"},
+        {"a frame fitting after an advance", true, "advance 0.98\nframes 1\n", "", 0, ""},
+        {"a wait in the background", true, "background\nwait 2\nforeground\n", "", 2, "wait"},
+        {"--frames after the script", true, "frames 60\n", "--frames 1", 0, "--frames 1"},
     };
     TempDir dir;
     const std::string script = dir.path() + "/run.script";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::ofstream(script) << c.script;
-        Outcome o = pelkoOnScript(script, std::string("--epoch ") + c.epoch + " " + c.extra);
+        std::ofstream(script) << (c.nearLimit ? toLastSecond : "") << c.script;
+        Outcome o = pelkoOnScript(script, "--epoch " + std::to_string(kEpoch) + " " + c.extra);
         if (*c.refused == 0) {
             EXPECT_EQ(o.exitCode, 0) << o.stderrText;
             continue;
         }
         EXPECT_EQ(o.exitCode, 2);
-        const std::string what = c.refused[0] == '-' ? std::string(c.refused) : script + ": " + c.refused;
+        const std::string what =
+            c.refusedLine == 0
+                ? std::string(c.refused)
+                : script + ": line " + std::to_string(lines + c.refusedLine) + ": " + c.refused;
         EXPECT_NE(o.stderrText.find("pelko: " + what +
-                                    " would take the clock past 2147483647, the game's clock limit"),
+                                    " would take the clock past 9223372036854, the furthest it counts"),
                   std::string::npos)
             << o.stderrText;
     }
