@@ -138,9 +138,10 @@ TEST(SaveKill, ASigkillAtRandomMomentsLosesAtMostAMinuteOfPlay) {
     int killedInHouse = 0, endedFirst = 0;
     long long mostLost = 0;
     for (int round = 0; round < 12; ++round) {
-        // From the first frames to near the end, so the kill may come in any part of the play.
+        // From the first frames to three quarters of the way: runs vary by more than a tenth
+        // (the syncs), and the play is alike all along, trips and autosaves in the first half.
         const auto after = std::chrono::microseconds(
-            std::uniform_int_distribution<long long>(wholeUs / 50, wholeUs * 19 / 20)(random));
+            std::uniform_int_distribution<long long>(wholeUs / 50, wholeUs * 3 / 4)(random));
         SCOPED_TRACE("round " + std::to_string(round) + ": killed after " + std::to_string(after.count()) +
                      " us");
         TempDir data;
