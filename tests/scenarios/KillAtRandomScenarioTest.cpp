@@ -16,57 +16,15 @@
 #include <thread>
 #include <vector>
 
+#include "LongPlay.h"
 #include "Scenario.h"
-#include "tests/support/SavedGameBuilder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-constexpr long long kEpoch = 1800000000;
-constexpr int kPrologueFrames = 210 + 1 + 1;  // 3.5 s of title, the tap, one frame
-constexpr int kTripAtSecond = 300;            // seconds of house play before the background trip
-constexpr int kTripSeconds = 30;
-constexpr int kPlaySeconds = 1500;
-
-// A house of 25 with arrivals open all run long, so sweeps always find someone to defeat.
-void writeHouse(const std::string& dir) {
-    auto b = pelko_test::SavedGameBuilder::newGame().set({{"canCreateNeet", 1},
-                                                          {"createStartTime", kEpoch - 100},
-                                                          {"createTimeMax", 28800},
-                                                          {"createNeetCount", 1},
-                                                          {"saveTime", kEpoch - 60}});
-    for (int i = 0; i < 25; ++i) b.neet((i % 3 + 1) * 5, 3 + i % 3);
-    b.set("neetNum", 25).set("saveNeetNum", 25).writeStore(dir);
-}
-
-// The prologue, then a second of play at a time (a finger sweeps the room, 60 frames in all)
-// each followed by a dump to `progress` (written whole, so the file always holds the last
-// complete one); one trip to the background. Every frame before the trip is play in the house
-// after the prologue; the trip moves the clock kTripSeconds without a frame.
-std::string killScript(const std::string& progress) {
-    std::string s = readAll(std::string(PELKO_SCENARIO_DIR) + "/prologue.script");
-    if (!s.empty() && s.back() != '\n') s += '\n';
-    for (int second = 0; second < kPlaySeconds; ++second) {
-        if (second == kTripAtSecond)
-            s += "background\nwait " + std::to_string(kTripSeconds) + "\nforeground\n";
-        const int y = 300 + second % 8 * 60;
-        s += "down 60 " + std::to_string(y) + "\n";
-        for (int i = 1; i <= 8; ++i)
-            s += "frames 1\nmove " + std::to_string(60 + 65 * i) + " " + std::to_string(y + 25 * i) + "\n";
-        s += "up 580 " + std::to_string(y + 200) + "\nframes 52\ndump " + progress + "\n";
-    }
-    return s;
-}
-
-// Ticks of house play (1/60 s) the clock had reached at `clock` seconds in the script above.
-long long playTicksAt(long long clock) {
-    const long long ticks = (clock - kEpoch) * 60;
-    const long long tripStart = kPrologueFrames + kTripAtSecond * 60LL;
-    const long long inTrip = std::clamp(ticks - tripStart, 0LL, kTripSeconds * 60LL);
-    return std::max(0LL, ticks - inTrip - kPrologueFrames);
-}
+using namespace long_play;
 
 // pelko on the script in `data`, its output in `work`; killed after `killAfter` unless it ends
 // first. Its wait status.
@@ -99,10 +57,6 @@ bool killed(int status) {
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
-long long stored(const nlohmann::json& store, const char* key) {
-    return store.contains(key) ? store[key].get<long long>() : -1;
-}
-
 // Killed at seeded random moments of real time (the seed is printed; PELKO_KILL_SEED replays
 // one): the last complete dump is the play known before the kill. The next start opens the
 // save as it is (nothing moved aside, nothing told), and what it loads was saved at most 60 s
@@ -117,15 +71,15 @@ TEST(SaveKill, ASigkillAtRandomMomentsLosesAtMostAMinuteOfPlay) {
     // Whole runs first: that the script plays to its end, and how long it takes here (the
     // quicker of two, the first being cold).
     TempDir work;
-    const std::string script = work.path() + "/play.script";
+    const std::string playScript = work.path() + "/play.script";
     const std::string progress = work.path() + "/progress.json";
-    std::ofstream(script) << killScript(progress);
+    std::ofstream(playScript) << script(progress);
     Clock::duration whole = std::chrono::minutes(2);
     for (int run = 0; run < 2; ++run) {
         const auto started = Clock::now();
         TempDir data;
         writeHouse(data.path());
-        const int status = runKilledAfter(script, data.path(), work.path(), std::chrono::minutes(2));
+        const int status = runKilledAfter(playScript, data.path(), work.path(), std::chrono::minutes(2));
         whole = std::min(whole, Clock::now() - started);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readAll(work.path() + "/stderr.txt");
         const auto end = nlohmann::json::parse(readAll(progress));
@@ -147,7 +101,7 @@ TEST(SaveKill, ASigkillAtRandomMomentsLosesAtMostAMinuteOfPlay) {
         TempDir data;
         writeHouse(data.path());
         fs::remove(progress);
-        const int status = runKilledAfter(script, data.path(), work.path(), after);
+        const int status = runKilledAfter(playScript, data.path(), work.path(), after);
         if (!killed(status)) {
             // Quicker than the whole runs were: no kill to judge.
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
