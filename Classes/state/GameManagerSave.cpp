@@ -112,7 +112,11 @@ void ArriveOffline(GameManager& gm, int& createNeetCount, int arrivals, int leng
 void GameManager::UpdateAutoSave(float dt) {
     // Frame times only add up: a long frame (a stall) saves once, not once per minute in it.
     playSinceSave += dt;
-    if (playSinceSave >= kAutoSaveSeconds) DataSave();
+    if (playSinceSave < kAutoSaveSeconds) return;
+    DataSave();
+    // The commit alone is not synced (WAL, synchronous=NORMAL): without the checkpoint's syncs a
+    // power cut could lose every minute since the last trip to the background.
+    settingsStore->checkpoint();
 }
 
 void GameManager::DataSave() {
