@@ -66,6 +66,22 @@ void BM_CheckpointOneChangedKey(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckpointOneChangedKey)->Unit(benchmark::kMicrosecond);
 
+// The autosave each minute of play: the ~90 keys a house of 25 writes, committed, and with
+// Arg(1) checkpointed with its syncs as the autosave does, so that a power cut keeps it.
+void BM_AutoSave(benchmark::State& state) {
+    TempStore t;
+    int value = 0;
+    for (auto _ : state) {
+        ++value;
+        for (int i = 0; i < 90; ++i) t.store->setIntegerForKey(t.keys[i].c_str(), value + i);
+        if (state.range(0) != 0)
+            t.store->checkpoint();
+        else
+            t.store->flush();
+    }
+}
+BENCHMARK(BM_AutoSave)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // Opening a saved game of the game's size: the full integrity check and every row read. The
 // check must keep this a few ms; the benchmark fails when an open is not a sound store.
 void BM_OpenASavedGame(benchmark::State& state) {
