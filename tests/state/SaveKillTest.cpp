@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "SaveTestSupport.h"
+#include "engine/assets/TempFolder.h"
 
 namespace save_test {
 namespace {
@@ -175,6 +176,24 @@ TEST_F(SaveKill, AMinuteOfPlaySavesTheGame) {
     Kill();
     Load();
     EXPECT_EQ(gm()->GetMoney(), start + 112);
+}
+
+// A power cut keeps only what was synced, and the store's commits are not (WAL,
+// synchronous=NORMAL): an autosave must leave the save in the file itself, not only in its log.
+TEST_F(SaveKill, AnAutosaveIsInTheFileItselfNotOnlyInItsLog) {
+    WriteSave({false, S, 900, 1, static_cast<int>(now_), kHouse});
+    Load();
+    const int start = store()->getIntegerForKey("money");
+    gm()->AddMoney(100);
+    gm()->UpdateAutoSave(61.0f);
+    ASSERT_EQ(store()->getIntegerForKey("money"), start + 100);
+
+    engine::TempFolder alone("pelko-file-alone");
+    ASSERT_TRUE(alone.ok());
+    std::filesystem::copy_file(store()->getPath(), alone.file("settings.sqlite"));
+    engine::SettingsStore file(alone.file("settings.sqlite"));
+    EXPECT_EQ(file.getIntegerForKey("money"), start + 100);
+    EXPECT_EQ(file.getInteger64ForKey("saveTime"), gm()->GetRealTime());
 }
 
 }  // namespace
