@@ -7,7 +7,7 @@ namespace pelko {
 namespace {
 
 // Columns: jp cn tw kr us.
-constexpr std::array<std::array<const char*, 5>, 14> kTexts = {{
+constexpr std::array<std::array<const char*, 5>, 21> kTexts = {{
     {"ゲームをおわりますか？", "要退出游戏吗？", "要退出遊戲嗎？", "게임을 종료할까요?", "Quit the game?"},
     {"ごはんがなくなりました。もうニートは来ません。", "食物吃完了，尼特不会再来了。",
      "食物吃完了，尼特不會再來了。", "음식이 떨어졌어요. 니트가 더 이상 오지 않아요.",
@@ -28,6 +28,15 @@ constexpr std::array<std::array<const char*, 5>, 14> kTexts = {{
     {"ごはんなし", "没有食物", "沒有食物", "음식 없음", "No food out"},
     {"ぶき %s", "武器 %s", "武器 %s", "무기 %s", "Weapon %s"},
     {"最高レベル", "最高等级", "最高等級", "최고 레벨", "top level"},
+    {"（次はであったニート %s 種で）", "（遇到 %s 种尼特时开启下一篇）", "（遇到 %s 種尼特時開啟下一篇）",
+     "(니트 %s종을 만나면 다음 일기)", " (the next at %s types met)"},
+    {"留守中に来たニート %s", "离开时来的尼特 %s", "離開時來的尼特 %s", "없는 동안 온 니트 %s",
+     "NEETs that came while away %s"},
+    {"ダメージ %s", "伤害 %s", "傷害 %s", "대미지 %s", "damage %s"},
+    {"待ち時間 %s 秒", "冷却 %s 秒", "冷卻 %s 秒", "대기 시간 %s초", "cooldown %s s"},
+    {"とどく範囲 %s", "范围 %s", "範圍 %s", "범위 %s", "reach %s"},
+    {"はやさ %s", "速度 %s", "速度 %s", "속도 %s", "speed %s"},
+    {"落ちる速さ %s", "下落速度 %s", "下落速度 %s", "낙하 속도 %s", "fall speed %s"},
     {"キー\n\nマウス　ゆび\nEsc　もどる\nF1　このキー\nF2　進みぐあい\nF3　統計\nF11　全画面\nF12　スクリーン"
      "ショット\nM　音オフ／オン",
      "按键\n\n鼠标　手指\nEsc　返回\nF1　这些按键\nF2　进度\nF3　统计\nF11　全屏\nF12　截图\nM　声音关／开",
