@@ -509,7 +509,14 @@ void drawPlate(Ctx& c) {
         if (starts(n, "UI_config")) return configRow(c, row);
     }
     if (n == "UI_common_list_selected") {
-        icon(c, Icon::Arrow, in);
+        // A ring round the chosen row's tab, clear inside: the equipped marker sits under it in
+        // the weapon's upgrade panel and its word must show. It stays outside the sampled margin.
+        cairo_t* cr = c.cr;
+        // Corners nearly square, so the sampled points 7% in from them stay clear too.
+        roundRect(cr, c.body.inset(3, 3), 6);
+        stroke(cr, hex(0xff9800), 6);
+        roundRect(cr, c.body.inset(0.75, 0.75), 8);
+        stroke(cr, kLine, 1.5);
         return;
     }
     if (n == "UI_common_TabBG02" || n == "QivADLayerBG" || n == "QivESC") {
