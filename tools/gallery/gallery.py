@@ -151,6 +151,8 @@ def main():
     ap.add_argument("--out", required=True)
     ap.add_argument("--languages", default=",".join(LANGUAGES))
     ap.add_argument("--columns", type=int, default=5)
+    ap.add_argument("--thumbs", help="compare each screenshot with its thumbnail in THUMBS/LANG, where there is "
+                    "such a folder")
     a = ap.parse_args()
     os.makedirs(a.out, exist_ok=True)
     failed = []
@@ -196,6 +198,12 @@ def main():
                 failed.append("%s: the contact sheet failed: %s" % (lang, r.stderr.strip()))
             else:
                 print(r.stdout.strip())
+        refs = os.path.join(a.thumbs, lang) if a.thumbs else None
+        if refs and os.path.isdir(refs) and present:
+            r = subprocess.run([a.contactsheet, "--thumbs", refs] + present, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, text=True)
+            if r.returncode != 0:
+                failed += ["%s: %s" % (lang, line) for line in r.stderr.strip().splitlines()]
         with open(os.path.join(a.out, lang, "index.txt"), "w") as f:
             f.write("".join("%d %s\n" % (i + 1, n) for i, (n, _) in enumerate(shots)))
     for line in failed:
