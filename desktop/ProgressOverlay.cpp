@@ -1,6 +1,7 @@
 #include "desktop/ProgressOverlay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "actors/CMother.h"
@@ -25,7 +26,7 @@ std::string seconds(float s) {
 }
 
 std::string whole(float v) {
-    return std::to_string(static_cast<int>(v + 0.5f));
+    return std::to_string(std::lround(v));
 }
 
 // A line "before -> after" for each figure of the weapon that its next level changes.

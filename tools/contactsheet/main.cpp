@@ -136,7 +136,7 @@ engine::ImageData thumbnail(const engine::ImageData& in) {
                     sum += 0.299 * in.rgba[at] + 0.587 * in.rgba[at + 1] + 0.114 * in.rgba[at + 2];
                 }
             }
-            const auto grey = static_cast<uint8_t>(sum / (kThumbStep * kThumbStep) + 0.5);
+            const auto grey = static_cast<uint8_t>(std::lround(sum / (kThumbStep * kThumbStep)));
             uint8_t* o =
                 &out.rgba[(static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)) *
                           4];
