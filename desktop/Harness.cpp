@@ -294,7 +294,8 @@ int Run::makeShell() {
     }
     if (store->openOutcome() == engine::SettingsStore::OpenOutcome::Damaged) {
         std::fprintf(stderr, "pelko: your saved game was damaged: %s\n", store->openDetail().c_str());
-        toast_->show(toastMessage(kToastSaveSalvaged, store->openDetail()), 15.0);
+        const engine::SettingsStore::DamageReport& d = store->damageReport();
+        toast_->show(damagedSaveMessage(d.gameKept, d.read, d.total, d.movedTo, store->getPath()), 15.0);
     }
     return 0;
 }

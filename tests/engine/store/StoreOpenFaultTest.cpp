@@ -249,6 +249,16 @@ TEST_F(StoreOpenFaultTest, DamagedSavesKeepTheirReadableRows) {
                 EXPECT_LT(kept, kRows + 1u);
             }
             EXPECT_TRUE(fs::exists(path_ + ".corrupt-1234")) << "the damaged file, aside";
+            // The same in figures, for a message in the player's language.
+            const SettingsStore::DamageReport& d = s.damageReport();
+            EXPECT_TRUE(d.gameKept);
+            EXPECT_EQ(d.read, static_cast<int>(kept));
+            // The total counts the rows the damaged file still shows.
+            EXPECT_GE(d.total, d.read);
+            if (c.allRows) {
+                EXPECT_EQ(d.total, kRows + 1);
+            }
+            EXPECT_EQ(d.movedTo, path_ + ".corrupt-1234");
         }
         SettingsStore again(path_);
         EXPECT_EQ(again.openOutcome(), SettingsStore::OpenOutcome::Fine);
