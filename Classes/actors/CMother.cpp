@@ -204,7 +204,7 @@ void CMother::Update(float dt) {
 
 void CMother::UpdateOwned(float dt) {
     GameManager* gm = GameManager::GetInstance();
-    for (CCandy*& c : candy) UpdateAndDelete(c, dt);
+    ForEachFilled(candy, [&](int i, CCandy*) { UpdateAndDelete(candy[i], dt); });
     if (tarai != nullptr) {
         tarai->Update(dt);
         if (tarai->GetIsCanDelete()) {
@@ -224,7 +224,14 @@ void CMother::UpdateOwned(float dt) {
             weaponTimer = 0.0f;
         }
     }
-    ForEachFilled(confetti, [&](int i, CEffect*) { UpdateAndDelete(confetti[i], dt); });
+    if (confettiUp) {
+        bool left = false;
+        ForEachFilled(confetti, [&](int i, CEffect*) {
+            UpdateAndDelete(confetti[i], dt);
+            left |= confetti[i] != nullptr;
+        });
+        confettiUp = left;
+    }
     ForEachFilled(
         gm->AttackEffects(),
         [&](int i, CEffect* flash) {
@@ -249,6 +256,7 @@ void CMother::LevelUp() {
     for (CEffect*& piece : confetti) {
         if (piece == nullptr) piece = new CEffect(CEffect::EFFECT_CONFETTI, engine::Vec2(), 0.0f);
     }
+    confettiUp = true;
 }
 
 void CMother::SearchNeet() {
