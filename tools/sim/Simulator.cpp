@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "actors/CNeetBase.h"
 #include "actors/NeetTables.h"
@@ -107,13 +108,17 @@ SimRun Simulator::run(int runIndex, uint32_t seed, const std::function<void()>& 
         for (int w = 0; w < GameManager::WEAPON_COUNT; ++w)
             weaponLv[w] = gm()->GetWeaponLv(static_cast<GameManager::WEAPON_TYPE>(w));
         foodStart = gm()->GetCreateStartTime();
-        std::array<const CNeetBase*, GameManager::NEET_SLOTS> live;
-        for (int i = 0; i < GameManager::NEET_SLOTS; ++i) {
-            const CNeetBase* n = live[i] = gm()->GetNeetPtr(i);
-            if (n != nullptr && n != seen[i] && std::find(seen.begin(), seen.end(), n) == seen.end())
-                ++arrivals[std::clamp(static_cast<int>(gm()->GetNowSelectFood()), 0, 4)];
+        const auto& slots = gm()->Neets();
+        // Most frames change no slot.
+        static_assert(sizeof slots == sizeof seen);
+        if (std::memcmp(slots, seen.data(), sizeof seen) != 0) {
+            for (int i = 0; i < GameManager::NEET_SLOTS; ++i) {
+                const CNeetBase* n = slots[i];
+                if (n != nullptr && n != seen[i] && std::find(seen.begin(), seen.end(), n) == seen.end())
+                    ++arrivals[std::clamp(static_cast<int>(gm()->GetNowSelectFood()), 0, 4)];
+            }
+            std::copy(std::begin(slots), std::end(slots), seen.begin());
         }
-        seen = live;
     };
     auto snapshot = [&](int day, int visit) {
         SimRow r;
