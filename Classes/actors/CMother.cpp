@@ -224,14 +224,7 @@ void CMother::UpdateOwned(float dt) {
             weaponTimer = 0.0f;
         }
     }
-    if (confettiUp) {
-        bool left = false;
-        ForEachFilled(confetti, [&](int i, CEffect*) {
-            UpdateAndDelete(confetti[i], dt);
-            left |= confetti[i] != nullptr;
-        });
-        confettiUp = left;
-    }
+    ForEachFilled(confetti, [&](int i, CEffect*) { UpdateAndDelete(confetti[i], dt); });
     ForEachFilled(
         gm->AttackEffects(),
         [&](int i, CEffect* flash) {
@@ -256,7 +249,6 @@ void CMother::LevelUp() {
     for (CEffect*& piece : confetti) {
         if (piece == nullptr) piece = new CEffect(CEffect::EFFECT_CONFETTI, engine::Vec2(), 0.0f);
     }
-    confettiUp = true;
 }
 
 void CMother::SearchNeet() {

@@ -85,9 +85,6 @@ public:
     CNeetBase* neetData[NEET_DATA_SLOTS] = {};
     // Confetti pieces, owned. Filled by the level-up rule.
     CEffect* confetti[CONFETTI_SLOTS] = {};
-    // Set when a level-up fills the slots (nothing else does); cleared by an update that finds
-    // them all empty, so the frames between level-ups pass over the hundred slots.
-    bool confettiUp = false;
 
 private:
     // Updates the owned objects and the hit flashes, deleting those that are done.
