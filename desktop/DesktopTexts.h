@@ -21,6 +21,14 @@ enum class DesktopText {
     ProgressNoFood,
     ProgressWeapon,
     ProgressTopLevel,
+    ProgressDiaryNext,  // "%s" the types met that open the next entry
+    ProgressAway,       // NEETs that came in while away on the last return
+    // What the weapon's next level changes, "%s" before -> after.
+    ProgressDamage,
+    ProgressCooldown,
+    ProgressReach,
+    ProgressSpeed,
+    ProgressFall,
     KeyHelp,  // the F1 panel's lines
 };
 

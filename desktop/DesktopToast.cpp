@@ -6,12 +6,29 @@
 
 namespace pelko {
 
-std::string toastMessage(const ToastText& text, const std::string& detail) {
+std::string toastMessage(const ToastText& text, const std::vector<std::string>& details) {
     const char* translated = translatedToast(text.key);
     std::string out = translated ? translated : text.english;
-    size_t at = out.find("%s");
-    if (at != std::string::npos) out.replace(at, 2, detail);
+    size_t from = 0;
+    for (const std::string& detail : details) {
+        const size_t at = out.find("%s", from);
+        if (at == std::string::npos) break;
+        out.replace(at, 2, detail);
+        // A detail holding "%s" is not filled in again.
+        from = at + detail.size();
+    }
     return out;
+}
+
+std::string toastMessage(const ToastText& text, const std::string& detail) {
+    return toastMessage(text, std::vector<std::string>{detail});
+}
+
+std::string damagedSaveMessage(bool gameKept, int read, int total, const std::string& movedTo,
+                               const std::string& path) {
+    if (movedTo.empty()) return toastMessage(kToastSaveStuck, path);
+    return toastMessage(gameKept ? kToastSaveSalvaged : kToastSaveLost,
+                        {std::to_string(read), std::to_string(total), movedTo});
 }
 
 DesktopToast::DesktopToast(Sink sink, Now now) : sink_(std::move(sink)), now_(std::move(now)) {}

@@ -16,9 +16,23 @@ struct ToastText {
 inline constexpr ToastText kToastSaveFailed{"save.failed", "progress could not be saved: %s"};
 inline constexpr ToastText kToastSaveUnreadable{"save.unreadable",
                                                 "your saved game could not be read; it is untouched at %s"};
-inline constexpr ToastText kToastSaveSalvaged{"save.salvaged", "your saved game was damaged: %s"};
-// The text with its detail in place of "%s".
+// A damaged save: moved aside with its saved game kept (values read, values in all, where it
+// went); moved aside with none kept (the same); left where it was (where).
+inline constexpr ToastText kToastSaveSalvaged{
+    "save.salvaged", "your saved game was damaged: %s of %s values kept; the damaged file is at %s"};
+inline constexpr ToastText kToastSaveLost{
+    "save.lost",
+    "your saved game was damaged and could not be kept (%s of %s values "
+    "read): a new game starts; the damaged file is at %s"};
+inline constexpr ToastText kToastSaveStuck{
+    "save.stuck", "your saved game is damaged: it stays at %s and progress is not kept"};
+// The text in the desktop's language, each "%s" replaced by the next detail. English stays on
+// one line (the window wraps it); a translation breaks its own lines.
+std::string toastMessage(const ToastText& text, const std::vector<std::string>& details);
 std::string toastMessage(const ToastText& text, const std::string& detail);
+// The message for a damaged save, from what the store did with it.
+std::string damagedSaveMessage(bool gameKept, int read, int total, const std::string& movedTo,
+                               const std::string& path);
 
 // One line of text over the picture, in the kind of panel the key help uses: shown for a few
 // seconds, or kept up until it is cleared. The newest timed message wins over an older one; a

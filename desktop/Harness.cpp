@@ -302,7 +302,8 @@ int Run::makeShell() {
     }
     if (store->openOutcome() == engine::SettingsStore::OpenOutcome::Damaged) {
         std::fprintf(stderr, "pelko: your saved game was damaged: %s\n", store->openDetail().c_str());
-        toast_->show(toastMessage(kToastSaveSalvaged, store->openDetail()), 15.0);
+        const engine::SettingsStore::DamageReport& d = store->damageReport();
+        toast_->show(damagedSaveMessage(d.gameKept, d.read, d.total, d.movedTo, store->getPath()), 15.0);
     }
     return 0;
 }
@@ -350,7 +351,8 @@ void Run::play(const std::vector<ScriptCommand>& commands) {
         }
     }
     if (!endedItself) {
-        for (int64_t i = 0; i < opt_.frames && !ended(); ++i) frame();
+        if (clockHasRoom(opt_.frames, "--frames " + std::to_string(opt_.frames)))
+            for (int64_t i = 0; i < opt_.frames && !ended(); ++i) frame();
         // A window with nothing scripted is played until it is closed.
         if (!headless_ && commands.empty() && opt_.frames == 0) {
             interactive();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,23 +51,40 @@ public:
     explicit VirtualClock(int64_t epochSeconds) : epoch_(epochSeconds) {}
     void tick() { ++ticks_; }
     void advance(int64_t microseconds) { advanced_ += microseconds; }
-    // Whether an advance keeps the clock at or below limitSeconds (no overflow on the way).
+    // Whether an advance, or `frames` more ticks, keep the clock at or below limitSeconds (at
+    // most kClockLimitSeconds), with no overflow on the way, whatever is asked.
     bool canAdvance(int64_t microseconds, int64_t limitSeconds) const {
-        const int64_t room = (limitSeconds - epoch_) * 1000000 - elapsedMicroseconds();
-        return microseconds >= 0 && microseconds <= room;
+        return microseconds >= 0 && microseconds <= roomMicroseconds(limitSeconds) - elapsedMicroseconds();
     }
-    int64_t elapsedMicroseconds() const { return ticks_ * 1000000 / 60 + advanced_; }
+    bool canTick(int64_t frames, int64_t limitSeconds) const {
+        const int64_t room = roomMicroseconds(limitSeconds) - advanced_;
+        if (room < 0 || frames < 0) return false;
+        // The most ticks T with T * 1000000 / 60 <= room, from room + 1 = q * 1000000 + m.
+        const int64_t q = room / 1000000, m = room % 1000000 + 1;
+        const int64_t most = 60 * q + (60 * m - 1) / 1000000;
+        return frames <= most - ticks_;
+    }
+    // ticks * 1000000 / 60 without forming the product, which could pass int64 first.
+    int64_t elapsedMicroseconds() const {
+        return ticks_ / 60 * 1000000 + ticks_ % 60 * 1000000 / 60 + advanced_;
+    }
     int64_t seconds() const { return epoch_ + elapsedMicroseconds() / 1000000; }
     int64_t microsecondPart() const { return elapsedMicroseconds() % 1000000; }
 
 private:
+    int64_t roomMicroseconds(int64_t limitSeconds) const {
+        if (limitSeconds < epoch_) return -1;
+        return std::min(limitSeconds - epoch_, INT64_MAX / 1000000) * 1000000;
+    }
     int64_t epoch_;
     int64_t ticks_ = 0;
     int64_t advanced_ = 0;
 };
 
-// The game's clock counts whole seconds in an int.
-constexpr int64_t kClockLimitSeconds = INT32_MAX;
+// The furthest the harness's clock counts: past it its microseconds would not fit an int64
+// (about 292,000 years on). The game keeps its own clock values within 2^53 s, further still,
+// so the game counts every second the harness reaches (2038 is no limit to either).
+constexpr int64_t kClockLimitSeconds = INT64_MAX / 1000000;
 
 // Runs the app as the options say; returns the process's exit status.
 int runHarness(const HarnessOptions& options);

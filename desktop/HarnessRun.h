@@ -61,6 +61,11 @@ private:
 #endif
     }
     bool execute(const ScriptCommand& c);
+    // Whether `frames` more ticks keep the clock within the game's limit; if not, the run ends
+    // with 2 and a line naming `what` (a script line, or --frames) and the limit.
+    bool clockHasRoom(int64_t frames, const std::string& what);
+    void refuseClockLine(const std::string& what);
+    std::string lineName(const ScriptCommand& c, const char* command) const;
     void writeDump(const std::string& path);
     void screenshot(const std::string& path);
     void capture(const std::string& path);

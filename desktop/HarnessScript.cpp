@@ -14,6 +14,7 @@
 #include "desktop/StateDump.h"
 #include "engine/assets/FileUtils.h"
 #include "engine/assets/Image.h"
+#include "engine/assets/WholeFile.h"
 #include "engine/core/Application.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
@@ -26,18 +27,6 @@
 
 namespace pelko {
 namespace fs = std::filesystem;
-
-namespace {
-// Where an output is written before it takes its name: "<path>.part", renamed when whole, so a
-// kill leaves no half file. An existing path that is no regular file (a device, a pipe) is
-// written as it is, and so is a link: a rename would put a file in its place.
-std::string partFileFor(const std::string& path) {
-    std::error_code ec;
-    const fs::file_status st = fs::symlink_status(path, ec);
-    if (!ec && fs::exists(st) && !fs::is_regular_file(st)) return path;
-    return path + ".part";
-}
-}  // namespace
 
 // The host's numeric callback, through the export when this build has the JNI library.
 void hostCode(int code) {
@@ -89,14 +78,13 @@ void Run::writeDump(const std::string& path) {
         status_ = 3;
         return;
     }
-    const std::string part = partFileFor(path);
-    std::ofstream out(part, std::ios::binary | std::ios::trunc);
-    out << json << '\n';
-    out.close();
-    std::error_code ec;
-    if (out && part != path) fs::rename(part, path, ec);
-    if (!out || ec) {
-        if (part != path) fs::remove(part, ec);
+    const bool written = engine::writeWhole(path, [&](const std::string& target) {
+        std::ofstream out(target, std::ios::binary | std::ios::trunc);
+        out << json << '\n';
+        out.close();
+        return static_cast<bool>(out);
+    });
+    if (!written) {
         std::fprintf(stderr, "pelko: cannot write the dump %s\n", path.c_str());
         if (status_ == 0) status_ = 1;
     }
@@ -109,12 +97,8 @@ void Run::screenshot(const std::string& path) {
         if (status_ == 0) status_ = 1;
         return;
     }
-    const std::string part = partFileFor(path);
-    std::error_code ec;
-    const bool saved = engine::savePNG(image, part);
-    if (saved && part != path) fs::rename(part, path, ec);
-    if (!saved || ec) {
-        if (part != path) fs::remove(part, ec);
+    // Written whole or not at all, as every picture the engine saves.
+    if (!engine::savePNG(image, path)) {
         std::fprintf(stderr, "pelko: cannot write the screenshot %s\n", path.c_str());
         if (status_ == 0) status_ = 1;
     }
@@ -184,18 +168,41 @@ void Run::listenForScreenshotKey() {
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keys, -1000);
 }
 
+bool Run::clockHasRoom(int64_t frames, const std::string& what) {
+    if (!clock_ || clock_->canTick(frames, kClockLimitSeconds)) return true;
+    refuseClockLine(what);
+    return false;
+}
+
+void Run::refuseClockLine(const std::string& what) {
+    // Past it the clock's microseconds would overflow.
+    std::fprintf(stderr, "pelko: %s would take the clock past %lld, the furthest it counts\n", what.c_str(),
+                 static_cast<long long>(kClockLimitSeconds));
+    status_ = 2;
+    engine::Director::getInstance()->end();
+}
+
+std::string Run::lineName(const ScriptCommand& c, const char* command) const {
+    return opt_.script + ": line " + std::to_string(c.line) + ": " + command;
+}
+
 bool Run::execute(const ScriptCommand& c) {
     using K = ScriptCommand::Kind;
     engine::Director* d = engine::Director::getInstance();
     engine::EventDispatcher* events = d->getEventDispatcher();
     switch (c.kind) {
         case K::Frames:
+            if (!clockHasRoom(c.count, lineName(c, "frames"))) break;
             for (int64_t i = 0; i < c.count && !ended(); ++i) frame();
             break;
-        case K::Wait:
-            for (int64_t i = 0, n = framesForWait(c.microseconds); i < n && !ended(); ++i) frame();
+        case K::Wait: {
+            const int64_t n = framesForWait(c.microseconds);
+            if (!clockHasRoom(n, lineName(c, "wait"))) break;
+            for (int64_t i = 0; i < n && !ended(); ++i) frame();
             break;
+        }
         case K::Tap:
+            if (!clockHasRoom(1, lineName(c, "tap"))) break;
             events->touchBegan(0, {c.x, c.y});
             events->touchEnded(0, {c.x, c.y});
             if (!ended()) frame();
@@ -220,13 +227,7 @@ bool Run::execute(const ScriptCommand& c) {
             break;
         case K::Advance:
             if (clock_ && !clock_->canAdvance(c.microseconds, kClockLimitSeconds)) {
-                // The game's clock is whole seconds in an int; past it, saved times would wrap.
-                std::fprintf(stderr,
-                             "pelko: %s: line %d: advance would take the clock past %lld, the game's clock "
-                             "limit\n",
-                             opt_.script.c_str(), c.line, static_cast<long long>(kClockLimitSeconds));
-                status_ = 2;
-                d->end();
+                refuseClockLine(lineName(c, "advance"));
                 break;
             }
             if (clock_) clock_->advance(c.microseconds);

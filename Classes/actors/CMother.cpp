@@ -151,6 +151,10 @@ CMother::~CMother() {
     if (motherSprite != nullptr) motherSprite->removeFromParentAndCleanup(true);
 }
 
+float CMother::SideRadius(int level) {
+    return static_cast<float>(level) * kSideRadiusPerLevel + kSideRadiusBase;
+}
+
 float CMother::EquippedSpeed() const {
     GameManager* gm = GameManager::GetInstance();
     return motherSpeed[gm->GetWeaponLv(gm->GetEquipWeapon())];
@@ -358,8 +362,7 @@ void CMother::Strike(CNeetBase* target) {
     moveSpeed = EquippedSpeed();
     const engine::Vec2 at = target->GetNeesSprite()->getPosition();
     if (w == GameManager::TYPE_B) {
-        const float r =
-            static_cast<float>(gm->GetWeaponLv(GameManager::TYPE_B)) * kSideRadiusPerLevel + kSideRadiusBase;
+        const float r = SideRadius(gm->GetWeaponLv(GameManager::TYPE_B));
         const engine::Vec2 mother = motherSprite->getPosition();
         const bool toRight = at.x - position.x > 0.0f;
         const engine::Vec2 centre(toRight ? mother.x + r : mother.x - r, mother.y);

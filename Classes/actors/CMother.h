@@ -63,6 +63,8 @@ public:
     // state's registry (none when all are taken), and one more stored defeat of a type, flushed.
     static void AddAttackEffect(engine::Vec2 where);
     static void AddDefeat(int type);
+    // How far weapon 1's blow reaches the NEETs beside its target, at a level.
+    static float SideRadius(int level);
 
     // Read-only views for the dump and the tests.
     int GetActionMode() const { return actionMode; }

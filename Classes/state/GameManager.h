@@ -167,6 +167,9 @@ public:
     void ResetNoNewNeetCount() { noNewNeetCount = 0; }
     void AddNoNewNeetCount() { ++noNewNeetCount; }
     int GetNoNewNeetCount() const { return noNewNeetCount; }
+    // NEETs that came into the house while the game was away, on the last return of this
+    // process (a load of a save, or back from the background); -1 before any. Not stored.
+    int GetLastReturnArrivals() const { return lastReturnArrivals; }
     int64_t GetStartTime() const { return startTime; }
 
     // --- clock and random: wall-clock whole seconds, 64-bit from the clock to the store ---
@@ -238,6 +241,7 @@ private:
     int exp{};
     int waitSoul{};
     int noNewNeetCount{};
+    int lastReturnArrivals = -1;
     bool bgm{};
     bool se{};
     bool push{};

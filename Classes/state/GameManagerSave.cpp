@@ -94,17 +94,21 @@ bool RegistryFull(const GameManager& gm) {
 // has at most length / 10 arrivals, whatever the saved times say. Once a call makes nothing
 // (a full house, or no type that can come) every later call would make nothing too, so the
 // rest is counted without calling: a damaged save cannot turn into millions of calls.
-void ArriveOffline(GameManager& gm, int& createNeetCount, int arrivals, int length) {
+// Returns how many came into the house.
+int ArriveOffline(GameManager& gm, int& createNeetCount, int arrivals, int length) {
     arrivals = std::min(arrivals, OfflineArrivals(length));
     int64_t count = createNeetCount;
+    int made = 0;
     for (int i = 0; i < arrivals; ++i) {
         if (RegistryFull(gm) || !gm.CreateNeet()) {
             count += arrivals - i;
             break;
         }
         ++count;
+        ++made;
     }
     createNeetCount = static_cast<int>(std::min<int64_t>(count, kMaxCreateNeetCount));
+    return made;
 }
 
 }  // namespace
@@ -190,6 +194,7 @@ void GameManager::DataLoad() {
         createStartTime = 0;
         createTimeMax = 0;
         createNeetCount = 1;
+        lastReturnArrivals = -1;
         for (int f = 0; f < FOOD_COUNT; ++f) foodSelectNum[f] = 1;
         nowSelectFood = WATER;
         equipWeapon = TYPE_A;
@@ -274,13 +279,16 @@ void GameManager::DataLoad() {
     store->flush();
 
     const int64_t saveTime = GetSaveTime();
+    lastReturnArrivals = 0;
     if (windowClosedSince) {
         // The part of the window still to run at the save.
-        ArriveOffline(*this, createNeetCount, OfflineArrivals(createStartTime + createTimeMax - saveTime),
-                      createTimeMax);
+        lastReturnArrivals =
+            ArriveOffline(*this, createNeetCount, OfflineArrivals(createStartTime + createTimeMax - saveTime),
+                          createTimeMax);
         canCreateNeet = false;
     } else if (windowOpen) {
-        ArriveOffline(*this, createNeetCount, OfflineArrivals(now - saveTime), createTimeMax);
+        lastReturnArrivals =
+            ArriveOffline(*this, createNeetCount, OfflineArrivals(now - saveTime), createTimeMax);
     }
 
     bgm = store->getBoolForKey("Bgm");
@@ -306,14 +314,17 @@ void GameManager::BackGroundLoad() {
             if (neet != nullptr) neet->AddKareTime(sinceEnd);
     };
 
+    lastReturnArrivals = 0;
     if (!canCreateNeet) {
         addKare();
     } else if (createTimeMax < elapsed) {
         // The window closed while in the background.
         addKare();
-        ArriveOffline(*this, createNeetCount, OfflineArrivals(windowEnd - inBackGround), createTimeMax);
+        lastReturnArrivals =
+            ArriveOffline(*this, createNeetCount, OfflineArrivals(windowEnd - inBackGround), createTimeMax);
         canCreateNeet = false;
     } else {
-        ArriveOffline(*this, createNeetCount, OfflineArrivals(now - inBackGround), createTimeMax);
+        lastReturnArrivals =
+            ArriveOffline(*this, createNeetCount, OfflineArrivals(now - inBackGround), createTimeMax);
     }
 }

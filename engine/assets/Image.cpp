@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/assets/WholeFile.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 
@@ -64,15 +65,17 @@ bool writePNG(const ImageData& image, const std::string& path, bool alpha) {
     chunk(out, "IDAT", z);
     chunk(out, "IEND", {});
 
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        log("image", "cannot save %s: cannot open the file", path.c_str());
-        return false;
-    }
-    bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) log("image", "cannot save %s: write failed", path.c_str());
-    return ok;
+    return writeWhole(path, [&](const std::string& target) {
+        FILE* f = std::fopen(target.c_str(), "wb");
+        if (!f) {
+            log("image", "cannot save %s: cannot open the file", target.c_str());
+            return false;
+        }
+        bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+        ok = (std::fclose(f) == 0) && ok;
+        if (!ok) log("image", "cannot save %s: write failed", target.c_str());
+        return ok;
+    });
 }
 
 }  // namespace
@@ -107,7 +110,9 @@ bool Image::saveToFile(const std::string& path, bool isToRGB) const {
     if (ext == "png") return isToRGB ? savePNGWithoutAlpha(image_, path) : savePNG(image_, path);
     if (ext == "jpg" || ext == "jpeg") {
         GraphicsBackend* backend = Director::getInstance()->getBackend();
-        if (backend && backend->saveJpeg(image_, path)) return true;
+        if (backend &&
+            writeWhole(path, [&](const std::string& target) { return backend->saveJpeg(image_, target); }))
+            return true;
         log("image", "cannot save %s as JPEG", path.c_str());
         return false;
     }

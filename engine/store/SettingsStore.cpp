@@ -143,6 +143,7 @@ struct SettingsStore::Impl {
     mutable std::set<std::string, std::less<>> nonFiniteLogged;
     SettingsStore::OpenOutcome outcome = SettingsStore::OpenOutcome::Fine;
     std::string outcomeDetail;
+    SettingsStore::DamageReport damage;
     // What the last failed write or commit said ("" once a commit succeeds), and the last
     // failed checkpoint ("" once one succeeds): the save has not reached the disk meanwhile.
     std::string commitError, checkpointError;
@@ -502,6 +503,7 @@ void SettingsStore::Impl::open() {
         const bool saved = std::any_of(salvage.rows.begin(), salvage.rows.end(),
                                        [](const auto& row) { return row.first == "save"; });
         outcome = SettingsStore::OpenOutcome::Damaged;
+        damage = {saved, static_cast<int>(salvage.rows.size()), static_cast<int>(salvage.total), aside};
         if (saved) {
             outcomeDetail = std::to_string(salvage.rows.size()) + " of " + std::to_string(salvage.total) +
                             " values kept; the damaged file is at " + aside;
@@ -808,6 +810,10 @@ SettingsStore::OpenOutcome SettingsStore::openOutcome() const {
 
 const std::string& SettingsStore::openDetail() const {
     return use()->outcomeDetail;
+}
+
+const SettingsStore::DamageReport& SettingsStore::damageReport() const {
+    return use()->damage;
 }
 
 const std::string& SettingsStore::saveFailure() const {

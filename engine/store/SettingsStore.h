@@ -77,6 +77,15 @@ public:
     enum class OpenOutcome { Fine, Unreadable, Damaged };
     OpenOutcome openOutcome() const;
     const std::string& openDetail() const;
+    // What a Damaged opening did, in figures, so a message can be put in the player's words:
+    // the values read from the damaged file (kept only when they hold a saved game), and where
+    // the file went ("" when it could not be moved and stays at getPath()).
+    struct DamageReport {
+        bool gameKept = false;
+        int read = 0, total = 0;
+        std::string movedTo;
+    };
+    const DamageReport& damageReport() const;
     // "" while the last flush and checkpoint reached the file; otherwise what failed. A failed
     // save is tried again at the next flush.
     const std::string& saveFailure() const;

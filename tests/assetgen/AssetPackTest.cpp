@@ -325,7 +325,8 @@ TEST_F(AssetPack, HoldsOnlyWhatTheManifestNamesInTheSearchFolders) {
     for (const std::string& folder : GameApplication::SearchPaths()) {
         EXPECT_TRUE(fs::is_directory(kPack / folder)) << folder;
     }
-    std::set<std::string> expected = {".assetgen-pack", ".assetgen-stamp", manifest().stringsPath};
+    std::set<std::string> expected = {".assetgen-pack", ".assetgen-stamp", ".assetgen-text",
+                                      manifest().stringsPath};
     // The button font and its licence, copied in by the build beside the generated files.
     expected.insert({"Mosamosa-v1.1.ttf", "Mosamosa-v1.1.LICENSE.txt"});
     for (const Picture& p : manifest().pictures) expected.insert(p.name);

@@ -4,8 +4,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "Scenario.h"
 
@@ -70,6 +73,39 @@ TEST(CaptureScenarioTest, AnUnwritableCaptureIsAFailedRun) {
     ScenarioResult r = runScenario(s);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.stderrText.find("not written"), std::string::npos) << r.stderrText;
+}
+
+// A capture whose write fails halfway (files may not pass 32 KiB; the picture is larger) is a
+// failed run that leaves the name as it was: no half picture, no part file.
+TEST(CaptureScenarioTest, ACaptureFailingHalfwayLeavesTheNameAsItWas) {
+    struct Case {
+        const char* name;
+        bool oldFile;
+    };
+    for (const Case c : {Case{"a new name", false}, Case{"over an old capture", true}}) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string captured = dir.path() + "/capture.png";
+        if (c.oldFile) std::ofstream(captured) << "old";
+        const std::string script = dir.path() + "/run.script";
+        std::ofstream(script) << readAll(std::string(PELKO_SCENARIO_DIR) + "/prologue.script") << "\ncapture "
+                              << captured << "\nframes 1\n";
+        // Ignored, the signal of a file past the limit stays ignored in the program: its write
+        // fails instead. Nothing else is written (--no-save).
+        const std::string cmd = "trap '' XFSZ; ulimit -f 64; exec " + quote(PELKO_PROGRAM) +
+                                " --headless --no-save --script " + quote(script) + " 2>" +
+                                quote(dir.path() + "/stderr.txt") + " >/dev/null";
+        const int status = std::system(cmd.c_str());
+        const std::string err = readAll(dir.path() + "/stderr.txt");
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << "\n" << err;
+        EXPECT_NE(err.find("pelko: capture " + captured + " not written"), std::string::npos) << err;
+        if (c.oldFile) {
+            EXPECT_EQ(readAll(captured), "old");
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(captured));
+        }
+        EXPECT_FALSE(std::filesystem::exists(captured + ".part"));
+    }
 }
 
 }  // namespace

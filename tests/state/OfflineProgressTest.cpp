@@ -50,6 +50,8 @@ TEST_F(OfflineProgress, ColdStartArrivalsAndNeglect) {
         Load();
         EXPECT_EQ(gm()->GetCreateNeetCount(), 3 + c.arrivals);
         EXPECT_EQ(CountNeets(), c.neetsAfter);
+        // What came in, not what was counted: a full house took none.
+        EXPECT_EQ(gm()->GetLastReturnArrivals(), c.neetsAfter - c.saved);
         EXPECT_EQ(gm()->GetCanCreateNeet(), c.openAfter);
         EXPECT_EQ(store()->getIntegerForKey("neetNum"), c.neetsAfter);
         EXPECT_EQ(store()->getIntegerForKey("saveNeetNum"), c.saved);
@@ -98,6 +100,7 @@ TEST_F(OfflineProgress, BackgroundReturnArrivalsAndTimers) {
         gm()->BackGroundLoad();
 
         EXPECT_EQ(CountNeets(), 2 + c.arrivals);
+        EXPECT_EQ(gm()->GetLastReturnArrivals(), c.arrivals);
         EXPECT_EQ(gm()->GetCreateNeetCount(), 3 + c.arrivals);
         EXPECT_EQ(gm()->GetCanCreateNeet(), c.openAfter);
         EXPECT_EQ(gm()->GetNeetPtr(0)->GetRunAwayTime(), 0.0f);

@@ -197,6 +197,16 @@ double Ctx::text(const std::string& s, const Box& b, const Rgb& ink, double maxP
             set(cr, ink);
             pango_cairo_show_layout(cr, layout);
         }
+        if (drawnText) {
+            // The ink's corners through the drawing's transform (a mirrored picture), with the
+            // outline's reach.
+            const double grow = outline ? std::max(1.5, px * 0.22) / 2 : 0;
+            double x0 = x + ink_.x - grow, y0 = y + ink_.y - grow;
+            double x1 = x + ink_.x + ink_.width + grow, y1 = y + ink_.y + ink_.height + grow;
+            cairo_user_to_device(cr, &x0, &y0);
+            cairo_user_to_device(cr, &x1, &y1);
+            drawnText->push_back({std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0)});
+        }
         cairo_restore(cr);
     }
     pango_font_description_free(fd);

@@ -4,6 +4,7 @@
 #include <pango/pango.h>
 
 #include <string>
+#include <vector>
 
 #include "tools/assetgen/Manifest.h"
 #include "tools/assetgen/Words.h"
@@ -47,6 +48,8 @@ struct Ctx {
     PangoFontMap* fonts = nullptr;
     Box body;   // inside the padding
     Box inner;  // inside the plain margin
+    // Where text was drawn (its ink, in the picture's pixels), when the caller keeps it.
+    std::vector<Box>* drawnText = nullptr;
 
     // The words for a key; the fallback when the table has none.
     std::string word(const std::string& key, const std::string& fallback) const;

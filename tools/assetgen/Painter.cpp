@@ -16,6 +16,7 @@ namespace assetgen {
 struct Painter::Impl {
     PainterOptions options;
     PangoFontMap* fonts = nullptr;
+    std::vector<art::Box> text;
     ~Impl() {
         if (fonts) {
             // Drops the font map's cache of fonts, which holds the map itself.
@@ -130,6 +131,8 @@ SDL_Surface* Painter::render(const Picture& p) {
     c.lang = impl_->options.lang;
     c.words = &impl_->options.words;
     c.fonts = impl_->fonts;
+    impl_->text.clear();
+    c.drawnText = &impl_->text;
     c.body = {double(body.x), double(body.y), double(body.w), double(body.h)};
     const double mx = std::ceil(body.w * kMarginShare), my = std::ceil(body.h * kMarginShare);
     c.inner = {body.x + mx, body.y + my, body.w - 2 * mx, body.h - 2 * my};
@@ -145,6 +148,7 @@ SDL_Surface* Painter::render(const Picture& p) {
         }
     }
     cairo_restore(cr);
+    c.drawnText = nullptr;
     if (impl_->options.names) {
         double px = std::clamp(body.h * 0.09, 6.0, 12.0);
         art::Box tag{double(body.x), double(body.y), std::min(double(body.w), px * 0.62 * c.stem.size() + 4),
@@ -158,6 +162,16 @@ SDL_Surface* Painter::render(const Picture& p) {
     toRgba(canvas, s, seeThrough || p.noLabel ? &p.colour : nullptr);
     cairo_surface_destroy(canvas);
     return s;
+}
+
+std::vector<SDL_Rect> Painter::lastText() const {
+    std::vector<SDL_Rect> out;
+    for (const art::Box& b : impl_->text) {
+        const int x0 = int(std::floor(b.x)), y0 = int(std::floor(b.y));
+        const int x1 = int(std::ceil(b.x + b.w)), y1 = int(std::ceil(b.y + b.h));
+        if (x1 > x0 && y1 > y0) out.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    return out;
 }
 
 void copyRegion(SDL_Surface* src, const SDL_Rect& region, SDL_Surface* dst, int x, int y, bool rotate) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tools/assetgen/Manifest.h"
 #include "tools/assetgen/Words.h"
@@ -34,6 +35,9 @@ public:
     bool open(const PainterOptions& options, std::string& error);
     // An RGBA32 surface of the picture's full size; the caller frees it. Null on failure.
     SDL_Surface* render(const Picture& p);
+    // Where the last render drew text: "x y w h" boxes of its ink in the picture's pixels from
+    // its top left, whole pixels that hold it (the testers' name tags left out).
+    std::vector<SDL_Rect> lastText() const;
 
     struct Impl;
 

@@ -431,6 +431,33 @@ void textPicture(const Ctx& c) {
     c.text(w, c.inner, ink, px);
 }
 
+// The options window keeps the HUD's white money digits (517-622 across, 994 up) over the
+// background it shares with the food and weapon windows, whose purse (black digits, 932 up) it
+// leaves empty. Its title, centred at 57 across and 933 up and drawn over the background but
+// under the digits, is wide enough to reach both: a patch of the background's colour over the
+// empty purse, a slot with the soul under the digits, and the tab in the middle. The sides,
+// where the margin is sampled, stay clear (they lie off the screen).
+void optionsTitle(const Ctx& c) {
+    cairo_t* cr = c.cr;
+    // Screen point (x, y down) to the picture's: its left edge is at 57 - w/2, its top at
+    // 1136 - 933 - h/2 down.
+    const double ox = 57.0 - c.body.w / 2, oy = 1136.0 - 933.0 - c.body.h / 2;
+    auto at = [&](double x, double y, double w, double h) { return Box{x - ox, y - oy, w, h}; };
+    const Box emptyPurse = at(421, 176, 208, 58);
+    cairo_rectangle(cr, emptyPurse.x, emptyPurse.y, emptyPurse.w, emptyPurse.h);
+    fill(cr, hex(0xfdf3dc));
+    roundRect(cr, at(452, 122, 186, 40), 14);
+    fill(cr, hex(0x2f3e4e));
+    icon(c, Icon::Soul, at(458, 125, 34, 34));
+    Picture tab = *c.p;
+    tab.colour.a = 255;
+    Ctx t = c;
+    t.p = &tab;
+    t.body = at(2, 168, 110, 70);
+    t.inner = t.body.inset(std::ceil(110 * 0.15), std::ceil(70 * 0.15));
+    drawPlate(t);
+}
+
 }  // namespace
 
 void drawPlate(Ctx& c) {
@@ -452,6 +479,7 @@ void drawPlate(Ctx& c) {
         int page = n == "Tutorial04_prologue" ? 0 : std::clamp(numberAfter(n, "Tutorial0"), 1, 3);
         return tutorial(c, page);
     }
+    if (n == "UI_config_title" && c.body.w > 200) return optionsTitle(c);
     if (n == "UI_common_BG01") return windowBackground(c);
     if (n == "UI_zukan_BG01") return bookBackground(c);
     if (n == "UI_common_BG02") return hud(c);
@@ -481,7 +509,14 @@ void drawPlate(Ctx& c) {
         if (starts(n, "UI_config")) return configRow(c, row);
     }
     if (n == "UI_common_list_selected") {
-        icon(c, Icon::Arrow, in);
+        // A ring round the chosen row's tab, clear inside: the equipped marker sits under it in
+        // the weapon's upgrade panel and its word must show. It stays outside the sampled margin.
+        cairo_t* cr = c.cr;
+        // Corners nearly square, so the sampled points 7% in from them stay clear too.
+        roundRect(cr, c.body.inset(3, 3), 6);
+        stroke(cr, hex(0xff9800), 6);
+        roundRect(cr, c.body.inset(0.75, 0.75), 8);
+        stroke(cr, kLine, 1.5);
         return;
     }
     if (n == "UI_common_TabBG02" || n == "QivADLayerBG" || n == "QivESC") {

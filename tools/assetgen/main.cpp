@@ -60,6 +60,9 @@ const char* const kSearchFolders[] = {
 constexpr const char* kPackMarker = ".assetgen-pack";
 // Written last: the build's output, present only after a complete run.
 constexpr const char* kStamp = ".assetgen-stamp";
+// Where each picture holds text: "NAME X Y W H" a line, in the picture's pixels from its top
+// left, so a test can tell when another picture is drawn over it.
+constexpr const char* kTextPlaces = ".assetgen-text";
 
 constexpr int kMaxTextureSide = 4096;
 constexpr int kFrameGap = 2;
@@ -193,12 +196,20 @@ private:
     std::vector<std::thread> workers_;
 };
 
-bool savePicture(Painter& painter, const Picture& p, const fs::path& out, std::string& error) {
+void noteText(const Painter& painter, const std::string& name, std::string& places) {
+    for (const SDL_Rect& r : painter.lastText())
+        places += name + " " + std::to_string(r.x) + " " + std::to_string(r.y) + " " + std::to_string(r.w) +
+                  " " + std::to_string(r.h) + "\n";
+}
+
+bool savePicture(Painter& painter, const Picture& p, const fs::path& out, std::string& places,
+                 std::string& error) {
     SDL_Surface* s = painter.render(p);
     if (!s) {
         error = p.name + ": cannot draw: " + SDL_GetError();
         return false;
     }
+    noteText(painter, p.name, places);
     fs::path path = out / p.name;
     fs::create_directories(path.parent_path());
     int rc =
@@ -211,7 +222,8 @@ bool savePicture(Painter& painter, const Picture& p, const fs::path& out, std::s
     return true;
 }
 
-bool buildSheet(Painter& painter, const Sheet& sheet, const fs::path& out, std::string& error) {
+bool buildSheet(Painter& painter, const Sheet& sheet, const fs::path& out, std::string& places,
+                std::string& error) {
     std::vector<SDL_Surface*> canvases;
     std::vector<SDL_Rect> trims;
     std::vector<std::pair<int, int>> sizes;
@@ -225,6 +237,7 @@ bool buildSheet(Painter& painter, const Sheet& sheet, const fs::path& out, std::
             cleanup();
             return false;
         }
+        noteText(painter, f.name, places);
         canvases.push_back(s);
         // The padding is what a sheet trims: a figure may leave the edges of its body clear, and
         // the body stays whole so the frame's place in the game does not move.
@@ -311,15 +324,21 @@ int main(int argc, char** argv) {
     SoundJobs sounds(opt, m.sounds);
 
     bool ok = true;
+    std::string places;
     IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
     {
         Painter painter;
         ok = painter.open(paint, error);
         for (size_t i = 0; ok && i < m.pictures.size(); ++i)
-            ok = savePicture(painter, m.pictures[i], out, error);
-        for (size_t i = 0; ok && i < m.sheets.size(); ++i) ok = buildSheet(painter, m.sheets[i], out, error);
+            ok = savePicture(painter, m.pictures[i], out, places, error);
+        for (size_t i = 0; ok && i < m.sheets.size(); ++i)
+            ok = buildSheet(painter, m.sheets[i], out, places, error);
     }
     IMG_Quit();
+    if (ok && !writeFile(out / kTextPlaces, places)) {
+        error = std::string("cannot write ") + kTextPlaces;
+        ok = false;
+    }
     if (ok && !writeFile(out / m.stringsPath, stringsFile(m, opt.lang))) {
         error = "cannot write " + m.stringsPath;
         ok = false;

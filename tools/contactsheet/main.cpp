@@ -2,7 +2,11 @@
 // off-screen, onto numbered 640 × 1136 pages: contactsheet PACK_DIR OUT_PREFIX
 // With --tile, lays whole screenshots out in a grid of COLUMNS instead (the gallery's sheets):
 // contactsheet --tile COLUMNS OUT_PREFIX PNG...
+// With --thumbs, compares each screenshot's thumbnail (an eighth each way, in grey) with the one of
+// the same name in REF_DIR and writes it beside the screenshot (NAME.thumb.png) for the next
+// reference: contactsheet --thumbs REF_DIR PNG... (exit 1 when one differs or has none).
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -108,6 +112,81 @@ bool tilePages(const std::vector<std::string>& files, int columns, const std::st
     return true;
 }
 
+// A thumbnail differs when more than kThumbShare of its pixels are more than kThumbLevels grey
+// levels apart (34 of 80 × 142: a patch of some 47 × 47 screen points): a marker that covers a word
+// again changes more; font smoothing far less.
+constexpr int kThumbStep = 8;
+constexpr int kThumbLevels = 12;
+constexpr double kThumbShare = 0.003;
+
+engine::ImageData thumbnail(const engine::ImageData& in) {
+    engine::ImageData out;
+    out.width = in.width / kThumbStep;
+    out.height = in.height / kThumbStep;
+    out.rgba.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4, 255);
+    for (int y = 0; y < out.height; ++y) {
+        for (int x = 0; x < out.width; ++x) {
+            double sum = 0;
+            for (int dy = 0; dy < kThumbStep; ++dy) {
+                for (int dx = 0; dx < kThumbStep; ++dx) {
+                    const size_t at =
+                        (static_cast<size_t>(y * kThumbStep + dy) * static_cast<size_t>(in.width) +
+                         static_cast<size_t>(x * kThumbStep + dx)) *
+                        4;
+                    sum += 0.299 * in.rgba[at] + 0.587 * in.rgba[at + 1] + 0.114 * in.rgba[at + 2];
+                }
+            }
+            const auto grey = static_cast<uint8_t>(std::lround(sum / (kThumbStep * kThumbStep)));
+            uint8_t* o =
+                &out.rgba[(static_cast<size_t>(y) * static_cast<size_t>(out.width) + static_cast<size_t>(x)) *
+                          4];
+            o[0] = o[1] = o[2] = grey;
+        }
+    }
+    return out;
+}
+
+bool compareThumbs(engine::GraphicsBackend& backend, const std::string& refDir,
+                   const std::vector<std::string>& files) {
+    bool ok = true;
+    for (const std::string& file : files) {
+        engine::ImageData shot, ref;
+        if (!backend.decodeImage(file, shot) || shot.rgba.empty()) {
+            std::fprintf(stderr, "contactsheet: %s is no picture\n", file.c_str());
+            ok = false;
+            continue;
+        }
+        const engine::ImageData thumb = thumbnail(shot);
+        const fs::path path(file);
+        const std::string fresh = (path.parent_path() / path.stem()).string() + ".thumb.png";
+        if (!engine::savePNGWithoutAlpha(thumb, fresh)) ok = false;
+        const std::string name = (fs::path(refDir) / path.filename()).string();
+        if (!fs::exists(name) || !backend.decodeImage(name, ref) || ref.width != thumb.width ||
+            ref.height != thumb.height || ref.rgba.empty()) {
+            std::fprintf(stderr, "contactsheet: %s: no reference thumbnail %s of %dx%d (made: %s)\n",
+                         file.c_str(), name.c_str(), thumb.width, thumb.height, fresh.c_str());
+            ok = false;
+            continue;
+        }
+        int apart = 0, most = 0;
+        for (size_t i = 0; i < thumb.rgba.size(); i += 4) {
+            const int d = std::abs(static_cast<int>(thumb.rgba[i]) - static_cast<int>(ref.rgba[i]));
+            most = std::max(most, d);
+            apart += d > kThumbLevels;
+        }
+        const int pixels = thumb.width * thumb.height;
+        if (apart > static_cast<int>(kThumbShare * pixels)) {
+            std::fprintf(
+                stderr,
+                "contactsheet: %s differs from %s: %d of %d pixels more than %d levels apart (at most %d); "
+                "if meant, copy %s over it\n",
+                file.c_str(), name.c_str(), apart, pixels, kThumbLevels, most, fresh.c_str());
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,8 +209,18 @@ int main(int argc, char** argv) {
         d->setBackend(nullptr);
         return ok ? 0 : 1;
     }
+    if (argc >= 4 && std::string(argv[1]) == "--thumbs") {
+        std::vector<std::string> files;
+        for (int a = 3; a < argc; ++a) files.push_back(fs::absolute(argv[a]).string());
+        auto backend = engine::SdlGraphicsBackend::createOffscreen();
+        if (!backend) return 1;
+        return compareThumbs(*backend, argv[2], files) ? 0 : 1;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: contactsheet PACK_DIR OUT_PREFIX | --tile COLUMNS OUT_PREFIX PNG...\n");
+        std::fprintf(
+            stderr,
+            "usage: contactsheet PACK_DIR OUT_PREFIX | --tile COLUMNS OUT_PREFIX PNG... | --thumbs REF_DIR "
+            "PNG...\n");
         return 2;
     }
     std::string pack = argv[1];

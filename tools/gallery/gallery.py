@@ -4,8 +4,9 @@
 gallery.py --pelko BUILD/pelko --contactsheet BUILD/contactsheet --packs BUILD/assets
            --out DIR [--languages jp,us,...]
 
-Each language plays three headless runs over the harness (a new game, a house in progress with the
-offer button coming in, a house with every diary entry) and takes a screenshot of each state;
+Each language plays four headless runs over the harness (a new game, a house in progress with the
+offer button coming in, the same house swept for the new-type notice, a house with every diary
+entry) and takes a screenshot of each state;
 the screenshots are tiled into DIR/gallery-LANG-N.png. Exit status 1 when any state failed to
 render (its name is printed), 2 on bad arguments.
 """
@@ -92,6 +93,15 @@ def window_tour(shot, offer):
     return s
 
 
+def sweep():
+    """One finger drawn back and forth over the whole field: every NEET it crosses is a target."""
+    s = "down 60 800\n"
+    for row, y in enumerate(range(800, 300, -30)):
+        xs = range(60, 600, 30) if row % 2 == 0 else range(580, 40, -30)
+        s += "".join("move %d %d\n" % (x, y) for x in xs)
+    return s + "up 60 320\n"
+
+
 def runs(shot):
     """(name, saved game or None, script, extra arguments) for each run of a language."""
     out = []
@@ -116,6 +126,11 @@ def runs(shot):
     s += tap((600, 815)) + "wait 0.3\n" + shot("offer-prompt")
     s += tap((180, 568)) + "wait 1\n" + shot("stand-in-video")
     out.append(("in-progress", past_tutorial(met, neets=50), s, []))
+    # The same house swept twice: NEETs of types never met fall, and the new-type notice shows
+    # stacked with the diary notice and the level-up.
+    s = "wait 3.5\n" + tap((320, 568)) + "wait 1\n" + sweep() + "wait 3\n" + sweep() + "wait 2\n"
+    s += shot("notice-new-type")
+    out.append(("new-type", past_tutorial(met, neets=50), s, []))
     # Every type met and every diary entry: the last entry and the ending; the new-type and
     # diary notices; the ad placeholders.
     done = {"defeat%d" % t: 2 for t in range(1, 41)}
@@ -136,6 +151,8 @@ def main():
     ap.add_argument("--out", required=True)
     ap.add_argument("--languages", default=",".join(LANGUAGES))
     ap.add_argument("--columns", type=int, default=5)
+    ap.add_argument("--thumbs", help="compare each screenshot with its thumbnail in THUMBS/LANG, where there is "
+                    "such a folder")
     a = ap.parse_args()
     os.makedirs(a.out, exist_ok=True)
     failed = []
@@ -181,6 +198,12 @@ def main():
                 failed.append("%s: the contact sheet failed: %s" % (lang, r.stderr.strip()))
             else:
                 print(r.stdout.strip())
+        refs = os.path.join(a.thumbs, lang) if a.thumbs else None
+        if refs and os.path.isdir(refs) and present:
+            r = subprocess.run([a.contactsheet, "--thumbs", refs] + present, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, text=True)
+            if r.returncode != 0:
+                failed += ["%s: %s" % (lang, line) for line in r.stderr.strip().splitlines()]
         with open(os.path.join(a.out, lang, "index.txt"), "w") as f:
             f.write("".join("%d %s\n" % (i + 1, n) for i, (n, _) in enumerate(shots)))
     for line in failed:

@@ -67,9 +67,9 @@ protected:
     }
 };
 
-// Each read, open and lock (opening syncs nothing) SQLite makes while opening the save fails once, for every
-// N until none is hit; then the same fault lasts. The save is never moved aside nor written, and once the
-// disk reads again it loads whole.
+// Each read, open, lock and allocation (opening syncs nothing) SQLite makes while opening the save fails
+// once, for every N until none is hit; then the same fault lasts. The save is never moved aside nor written,
+// and once the disk reads again it loads whole.
 TEST_F(StoreOpenFaultTest, DiskErrorsWhileOpeningNeverMoveOrChangeTheSave) {
     struct Case {
         const char* name;
@@ -83,6 +83,8 @@ TEST_F(StoreOpenFaultTest, DiskErrorsWhileOpeningNeverMoveOrChangeTheSave) {
         {"open", FaultVfs::Open, SQLITE_CANTOPEN, true},
         {"lock", FaultVfs::Lock, SQLITE_IOERR_LOCK, true},
         {"busy lock", FaultVfs::Lock, SQLITE_BUSY, false},
+        // SQLite's allocations: out of memory is no proof of damage either.
+        {"allocation", FaultVfs::Alloc, SQLITE_NOMEM, true},
     };
     constexpr int kRows = 99;
     int pointsTried = 0;
@@ -168,6 +170,28 @@ TEST_F(StoreOpenFaultTest, ALastingReadErrorLeavesTheFilesAsTheyAre) {
     EXPECT_EQ(again.getIntegerForKey("money"), 4321);
 }
 
+// A header that asks SQLite for more memory than it will give (found by the store's fuzz target):
+// out of memory at every try is no proof of damage, so the file stays as it is, nothing is made
+// beside it, and the game plays in memory.
+TEST_F(StoreOpenFaultTest, AHeaderAskingTooMuchMemoryIsLeftAsItIs) {
+    fs::copy_file(std::string(PELKO_SOURCE_DIR) + "/tests/fuzz/seeds/store/asks_too_much_memory", path_);
+    const std::string before = bytesOf(path_);
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE("start " + std::to_string(start));
+        SettingsStore s(path_);
+        EXPECT_EQ(s.openOutcome(), SettingsStore::OpenOutcome::Unreadable);
+        EXPECT_NE(s.openDetail().find("out of memory"), std::string::npos) << s.openDetail();
+        EXPECT_FALSE(s.isWritable());
+        s.setIntegerForKey("save", 1);
+        s.flush();
+        s.checkpoint();
+    }
+    EXPECT_TRUE(bytesOf(path_) == before);
+    EXPECT_TRUE(otherFiles().empty());
+    EXPECT_FALSE(fs::exists(path_ + "-wal"));
+    EXPECT_FALSE(fs::exists(path_ + "-shm"));
+}
+
 }  // namespace
 
 namespace {
@@ -225,6 +249,16 @@ TEST_F(StoreOpenFaultTest, DamagedSavesKeepTheirReadableRows) {
                 EXPECT_LT(kept, kRows + 1u);
             }
             EXPECT_TRUE(fs::exists(path_ + ".corrupt-1234")) << "the damaged file, aside";
+            // The same in figures, for a message in the player's language.
+            const SettingsStore::DamageReport& d = s.damageReport();
+            EXPECT_TRUE(d.gameKept);
+            EXPECT_EQ(d.read, static_cast<int>(kept));
+            // The total counts the rows the damaged file still shows.
+            EXPECT_GE(d.total, d.read);
+            if (c.allRows) {
+                EXPECT_EQ(d.total, kRows + 1);
+            }
+            EXPECT_EQ(d.movedTo, path_ + ".corrupt-1234");
         }
         SettingsStore again(path_);
         EXPECT_EQ(again.openOutcome(), SettingsStore::OpenOutcome::Fine);
