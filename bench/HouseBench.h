@@ -169,7 +169,8 @@ inline void ClearHouse(CGameMain* layer) {
 }
 
 // Every registry full and 100 confetti, past the first hurt frame (the sweat marks appear there),
-// and the reward-video offer's cooldown begun again (its button coming up is no steady frame).
+// the reward-video offer's cooldown begun again (its button coming up is no steady frame) and the
+// game saved, so that its minute of play to the next autosave starts again (a save writes).
 // dt: the frame step. Returns the store as it stands, to check later that nothing was written.
 inline std::vector<engine::SettingsStore::Entry> BuildHouse(CGameMain* layer, float dt) {
     ClearHouse(layer);
@@ -179,6 +180,7 @@ inline std::vector<engine::SettingsStore::Entry> BuildHouse(CGameMain* layer, fl
         piece = new CEffect(CEffect::EFFECT_CONFETTI, engine::Vec2(), 0.0f);
     layer->update(dt);
     layer->update(dt);
+    GameManager::GetInstance()->DataSave();
     engine::AutoreleasePool::getInstance().drain();
     return engine::SettingsStore::getInstance()->entries();
 }

@@ -228,6 +228,92 @@ inline long rawFramePixelsOff(engine::SdlGraphicsBackend& backend, const RawFram
     return off;
 }
 
+// The window pixels a frame's blended (or unblended) quads cover, each quad clipped to the frame's
+// clip rectangle.
+inline double coveredPixels(const RawFrame& f, bool blended) {
+    struct P {
+        float x, y;
+    };
+    // One side of the clip rectangle: keeps the part of the polygon where inside() holds.
+    auto clip = [](const std::vector<P>& in, auto inside, auto cut) {
+        std::vector<P> out;
+        for (size_t i = 0; i < in.size(); ++i) {
+            const P& a = in[i];
+            const P& b = in[(i + 1) % in.size()];
+            if (inside(a)) out.push_back(a);
+            if (inside(a) != inside(b)) out.push_back(cut(a, b));
+        }
+        return out;
+    };
+    const float x0 = static_cast<float>(f.clip.x), y0 = static_cast<float>(f.clip.y);
+    const float x1 = x0 + static_cast<float>(f.clip.w), y1 = y0 + static_cast<float>(f.clip.h);
+    auto atX = [](float x) {
+        return [x](const P& a, const P& b) { return P{x, a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x)}; };
+    };
+    auto atY = [](float y) {
+        return [y](const P& a, const P& b) { return P{a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y), y}; };
+    };
+    double total = 0;
+    for (const Batch& b : f.batches) {
+        if ((b.mode != SDL_BLENDMODE_NONE) != blended) continue;
+        for (int q = b.first; q < b.first + b.quads; ++q) {
+            std::vector<P> poly;
+            for (int i = 0; i < 4; ++i) {
+                const SDL_FPoint& v = f.vertices[static_cast<size_t>(q) * 4 + i].position;
+                poly.push_back({v.x, v.y});
+            }
+            poly = clip(
+                poly, [x0](const P& p) { return p.x >= x0; }, atX(x0));
+            poly = clip(
+                poly, [x1](const P& p) { return p.x <= x1; }, atX(x1));
+            poly = clip(
+                poly, [y0](const P& p) { return p.y >= y0; }, atY(y0));
+            poly = clip(
+                poly, [y1](const P& p) { return p.y <= y1; }, atY(y1));
+            double twice = 0;
+            for (size_t i = 0; i < poly.size(); ++i) {
+                const P& a = poly[i];
+                const P& c = poly[(i + 1) % poly.size()];
+                twice += static_cast<double>(a.x) * c.y - static_cast<double>(c.x) * a.y;
+            }
+            total += std::abs(twice) / 2;
+        }
+    }
+    return total;
+}
+
+// The fill floor of a frame: its unblended, then its blended pixels as whole-window quads of one
+// of its textures (the last of each a part of a window high), after the same clear. No frame that
+// fills as many pixels the same ways can draw much faster.
+inline RawFrame fillFloorFrame(const RawFrame& f, int outW, int outH) {
+    RawFrame floor;
+    floor.clip = {0, 0, outW, outH};
+    SDL_Texture* texture = nullptr;
+    for (const Batch& b : f.batches)
+        if (b.texture) texture = b.texture;
+    const double window = static_cast<double>(outW) * outH;
+    for (const bool blended : {false, true}) {
+        double left = coveredPixels(f, blended);
+        const int first = static_cast<int>(floor.vertices.size() / 4);
+        int quads = 0;
+        while (left > 0.5) {
+            const float h = static_cast<float>(std::min(1.0, left / window) * outH);
+            const float w = static_cast<float>(outW);
+            const SDL_Color c{255, 255, 255, 255};
+            floor.vertices.push_back({{0, 0}, c, {0, 0}});
+            floor.vertices.push_back({{w, 0}, c, {1, 0}});
+            floor.vertices.push_back({{w, h}, c, {1, 1}});
+            floor.vertices.push_back({{0, h}, c, {0, 1}});
+            left -= window;
+            ++quads;
+        }
+        if (quads > 0)
+            floor.batches.push_back(
+                {texture, blended ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE, first, quads});
+    }
+    return floor;
+}
+
 // A draw benchmark's house, its start: a GL window's backend, a shell drawing with it and a view
 // named `title`. Null, with `error`, when either cannot be made.
 inline engine::GLView* openHouse(std::unique_ptr<engine::SdlGraphicsBackend>& backend,

@@ -7,6 +7,10 @@
 // same order: the effects grow within a cycle (the quads cover about 1.1 million pixels in its
 // first frame, 2 million in its last), and llvmpipe's time follows the pixels.
 //
+// The fill floor draws each of those frames' pixels (each quad clipped to the design area) as
+// whole-window quads of one texture, blended where the frame blends, after the same clear: the
+// frame's time beside it says how much goes to anything but filling pixels.
+//
 // Runs on SDL's offscreen video driver with its OpenGL renderer (Mesa llvmpipe, LP_NUM_THREADS=2
 // unless set). A fall-back to the software renderer fails the run.
 //
@@ -48,6 +52,7 @@ namespace {
 using sdl_bench::finishFrame;
 
 constexpr double kTarget = 1.15;
+constexpr double kFloorTarget = 1.25;
 constexpr int kRounds = 6;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int64_t kNow = 1800000000;
@@ -62,8 +67,9 @@ struct House {
     std::unique_ptr<engine::HeadlessShell> shell;
     CGameMain* layer = nullptr;
     std::vector<engine::SettingsStore::Entry> before;
-    std::vector<RawFrame> rawFrames;  // a rebuild cycle's frames, in order
-    std::vector<int> indices;         // quads 0, 1, 2, ... of any frame
+    std::vector<RawFrame> rawFrames;    // a rebuild cycle's frames, in order
+    std::vector<RawFrame> floorFrames;  // their fill floors
+    std::vector<int> indices;           // quads 0, 1, 2, ... of any frame
     bool ok = false;
     bool unsteady = false;
     std::string error;
@@ -133,6 +139,21 @@ bool setUpHouse() {
         fewestCalls = std::min(fewestCalls, f.batches.size());
         mostCalls = std::max(mostCalls, f.batches.size());
     }
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(h.backend->sdlRenderer()), &outW, &outH);
+    double fewestPixels = 1e300, mostPixels = 0, opaque = 0;
+    for (const RawFrame& f : h.rawFrames) {
+        h.floorFrames.push_back(sdl_bench::fillFloorFrame(f, outW, outH));
+        const double px = sdl_bench::coveredPixels(f, true);
+        fewestPixels = std::min(fewestPixels, px);
+        mostPixels = std::max(mostPixels, px);
+        opaque = std::max(opaque, sdl_bench::coveredPixels(f, false));
+    }
+    std::printf(
+        "blended pixels: %.2f to %.2f million a frame, unblended at most %.2f million (the window: %.2f "
+        "million, %dx%d)\n",
+        fewestPixels / 1e6, mostPixels / 1e6, opaque / 1e6, static_cast<double>(outW) * outH / 1e6, outW,
+        outH);
     const long off = rawFramePixelsOff();
     std::printf(
         "raw frames: %zu, %zu quads each in %zu to %zu geometry calls; the last is %ld pixels off "
@@ -211,6 +232,22 @@ void BM_RawSdlDraw(benchmark::State& state) {
     state.counters["sprites"] = static_cast<double>(h.rawFrames.back().quads());
 }
 
+void BM_FillFloor(benchmark::State& state) {
+    House& h = house();
+    if (!h.ok) {
+        state.SkipWithError(h.error.c_str());
+        return;
+    }
+    auto* renderer = static_cast<SDL_Renderer*>(h.backend->sdlRenderer());
+    size_t next = 0;
+    for (auto _ : state) {
+        drawRawFrame(renderer, h.floorFrames[next]);
+        SDL_RenderPresent(renderer);
+        finishFrame(renderer);
+        next = (next + 1) % h.floorFrames.size();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -219,9 +256,10 @@ int main(int argc, char** argv) {
 
     house().ok = setUpHouse();
     if (!house().ok) std::fprintf(stderr, "house_draw_bench: %s\n", house().error.c_str());
-    sdl_bench::registerRounds(
-        kRounds,
-        {{"scene_frame", BM_SceneFrame}, {"raw_sdl_draw", BM_RawSdlDraw}, {"scene_logic", BM_SceneLogic}});
+    sdl_bench::registerRounds(kRounds, {{"scene_frame", BM_SceneFrame},
+                                        {"raw_sdl_draw", BM_RawSdlDraw},
+                                        {"fill_floor", BM_FillFloor},
+                                        {"scene_logic", BM_SceneLogic}});
     sdl_bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const bool ok = house().ok && !house().unsteady && reporter.passed();
@@ -232,6 +270,7 @@ int main(int argc, char** argv) {
     if (!sdl_bench::printRatio(reporter, "scene_frame", "raw_sdl_draw", "scene frame / raw SDL draw",
                                kTarget))
         return 0;  // filtered out
+    sdl_bench::printRatio(reporter, "scene_frame", "fill_floor", "scene frame / fill floor", kFloorTarget);
     auto& t = reporter.times;
     if (!t["scene_logic"].empty()) {
         const double logic = sdl_bench::median(t["scene_logic"]);

@@ -2,6 +2,7 @@
 // window or the headless backends, the shell and the app, the script played, and the teardown.
 #include "desktop/Harness.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -61,10 +62,17 @@ bool readScript(const std::string& path, std::string& out, std::string& why) {
             why = "cannot read it";
             return false;
         }
-        // Read no more than the cap even if the file grows meanwhile.
-        out.resize(static_cast<size_t>(kScriptCap) + 1);
-        in.read(out.data(), static_cast<std::streamsize>(out.size()));
-        out.resize(static_cast<size_t>(in.gcount()));
+        // Read no more than the cap even if the file grows meanwhile, in pieces: a buffer of the
+        // cap's size would be zeroed first, tens of milliseconds of every launch.
+        out.clear();
+        out.reserve(static_cast<size_t>(size));
+        char piece[1 << 15];
+        while (out.size() <= kScriptCap) {
+            const size_t room = static_cast<size_t>(kScriptCap) + 1 - out.size();
+            in.read(piece, static_cast<std::streamsize>(std::min(sizeof piece, room)));
+            if (in.gcount() <= 0) break;
+            out.append(piece, static_cast<size_t>(in.gcount()));
+        }
         if (in.bad()) {
             why = "cannot read it";
             return false;

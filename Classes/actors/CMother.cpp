@@ -208,7 +208,7 @@ void CMother::Update(float dt) {
 
 void CMother::UpdateOwned(float dt) {
     GameManager* gm = GameManager::GetInstance();
-    for (CCandy*& c : candy) UpdateAndDelete(c, dt);
+    ForEachFilled(candy, [&](int i, CCandy*) { UpdateAndDelete(candy[i], dt); });
     if (tarai != nullptr) {
         tarai->Update(dt);
         if (tarai->GetIsCanDelete()) {

@@ -7,6 +7,7 @@
 #include "engine/store/SettingsStore.h"
 #include "offer/Qivmanager.h"
 #include "state/GameManager.h"
+#include "state/SlotScan.h"
 
 CNeetManager::CNeetManager() = default;
 
@@ -105,20 +106,16 @@ void CNeetManager::Update(float dt) {
 }
 
 void CNeetManager::NeetUpdate(float dt) {
-    GameManager* gm = GameManager::GetInstance();
-    for (int i = 0; i < GameManager::NEET_SLOTS; ++i) {
-        if (CNeetBase* neet = gm->GetNeetPtr(i)) neet->Update(dt);
-    }
+    ForEachFilled(GameManager::GetInstance()->Neets(), [dt](int, CNeetBase* neet) { neet->Update(dt); });
 }
 
 void CNeetManager::DelNeet() {
     GameManager* gm = GameManager::GetInstance();
-    for (int i = 0; i < GameManager::NEET_SLOTS; ++i) {
-        CNeetBase* neet = gm->GetNeetPtr(i);
-        if (neet == nullptr || !neet->CanDelete()) continue;
+    ForEachFilled(gm->Neets(), [gm](int i, CNeetBase* neet) {
+        if (!neet->CanDelete()) return;
         neet->RemoveSprite();
         gm->DelNeet(i);
-    }
+    });
 }
 
 void CNeetManager::OnTouchBegan(engine::Vec2 point) {

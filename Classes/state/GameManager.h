@@ -53,6 +53,7 @@ public:
     CSoul* GetSoulPtr(int i) const { return souls[i]; }
     // The whole registries, for ForEachFilled (state/SlotScan.h), and how many slots are filled:
     // a frame with none passes over them at once.
+    const auto& Neets() const { return neets; }
     const auto& Souls() const { return souls; }
     const auto& AttackEffects() const { return attackEffects; }
     const auto& AlphaEffects() const { return alphaEffects; }

@@ -124,6 +124,7 @@ void TextureCache::addImageAsync(const std::string& name, std::function<void(Tex
     std::lock_guard<std::mutex> lock(mutex_);
     r->id = nextId_++;
     pending_.push_back(r);
+    pendingCount_.store(pending_.size(), std::memory_order_relaxed);
     constexpr size_t kWorkers = 2;
     if (workers_.size() < kWorkers) workers_.emplace_back([this] { workerLoop(); });
     cv_.notify_all();
@@ -160,6 +161,8 @@ void TextureCache::workerLoop() {
 }
 
 void TextureCache::processAsyncCompletions() {
+    // Requests are made on this thread, so one made before this frame is counted here.
+    if (pendingCount_.load(std::memory_order_relaxed) == 0) return;
     uint64_t frame = Director::getInstance()->getFrameCount();
     for (;;) {
         Request* r = nullptr;
@@ -175,6 +178,7 @@ void TextureCache::processAsyncCompletions() {
                 return;
             }
             pending_.pop_front();
+            pendingCount_.store(pending_.size(), std::memory_order_relaxed);
         }
         Texture2D* tex = nullptr;
         if (r->path.empty()) {
@@ -202,6 +206,7 @@ void TextureCache::waitForWorker() {
     std::lock_guard<std::mutex> lock(mutex_);
     for (Request* r : pending_) delete r;
     pending_.clear();
+    pendingCount_.store(0, std::memory_order_relaxed);
     stop_ = false;
 }
 

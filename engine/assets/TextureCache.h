@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -70,6 +71,8 @@ private:
     std::mutex mutex_;
     std::condition_variable cv_;
     std::deque<Request*> pending_;  // in request order
+    // pending_'s size, read without the lock: most frames have no load to finish.
+    std::atomic<size_t> pendingCount_{0};
     std::vector<std::thread> workers_;
     bool stop_ = false;
     uint64_t nextId_ = 0;

@@ -72,8 +72,9 @@ int weaponLevel(int w) {
     return gm()->GetWeaponLv(static_cast<GameManager::WEAPON_TYPE>(w));
 }
 
-int storeInt(const char* key) {
-    return engine::SettingsStore::getInstance()->getIntegerForKey(key);
+bool tutorialDone() {
+    static const engine::SettingsStore::Key key("isStartHelp");
+    return engine::SettingsStore::getInstance()->getIntegerForKey(key) != 0;
 }
 
 // Where a weapon's row takes a tap that equips it: on the row, clear of its button.
@@ -97,7 +98,7 @@ void SimPlayer::act(int64_t frame) {
     // The prompt takes every touch while it is up, so it is answered before anything else.
     if (answerOffer()) return;
     // The tutorial, at the start or opened again from the options' help row, is tapped through.
-    if (storeInt("isStartHelp") == 0 || gm()->GetHelpPtr() != nullptr) {
+    if (!tutorialDone() || gm()->GetHelpPtr() != nullptr) {
         tap({320, 700});
         wait_ = 20;
         return;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
+#include <cstring>
 
 #include "actors/CNeetBase.h"
 #include "actors/NeetTables.h"
@@ -36,6 +36,16 @@ GameManager* gm() {
     return GameManager::GetInstance();
 }
 
+// The run's store lives in memory: a fresh folder opened read only holds no file, so the
+// autosaves the game makes cost no commit or sync and the play is the same.
+class MemoryStore {
+public:
+    MemoryStore() { engine::SettingsStore::setSharedAccess(engine::SettingsStore::Access::ReadOnly); }
+    ~MemoryStore() { engine::SettingsStore::setSharedAccess(engine::SettingsStore::Access::ReadWrite); }
+    MemoryStore(const MemoryStore&) = delete;
+    MemoryStore& operator=(const MemoryStore&) = delete;
+};
+
 }  // namespace
 
 int64_t Simulator::visitStart(int v, int visitsPerDay) {
@@ -49,6 +59,7 @@ SimRun Simulator::run(int runIndex, uint32_t seed, const std::function<void()>& 
     SimRun out;
     VirtualClock clock(kDayOne + visitStart(0, options_.visitsPerDay));
     DesktopHost host;
+    const MemoryStore memoryStore;
     engine::ShellOptions so;
     so.tempPrefix = "pelko-sim";
     so.quietLog = true;
@@ -66,7 +77,8 @@ SimRun Simulator::run(int runIndex, uint32_t seed, const std::function<void()>& 
     shell.launch(app);
 
     SimPlayer player(options_, seed);
-    std::set<const CNeetBase*> seen;
+    // The NEETs of the last frame by slot; a NEET is new when it was in no slot then.
+    std::array<const CNeetBase*, GameManager::NEET_SLOTS> seen{};
     int lastMoney = -1;
     int64_t earned = 0, spent = 0;
     std::array<int, 5> arrivals{};
@@ -96,13 +108,17 @@ SimRun Simulator::run(int runIndex, uint32_t seed, const std::function<void()>& 
         for (int w = 0; w < GameManager::WEAPON_COUNT; ++w)
             weaponLv[w] = gm()->GetWeaponLv(static_cast<GameManager::WEAPON_TYPE>(w));
         foodStart = gm()->GetCreateStartTime();
-        std::set<const CNeetBase*> live;
-        for (int i = 0; i < GameManager::NEET_SLOTS; ++i)
-            if (const CNeetBase* n = gm()->GetNeetPtr(i)) {
-                live.insert(n);
-                if (!seen.count(n)) ++arrivals[std::clamp(static_cast<int>(gm()->GetNowSelectFood()), 0, 4)];
+        const auto& slots = gm()->Neets();
+        // Most frames change no slot.
+        static_assert(sizeof slots == sizeof seen);
+        if (std::memcmp(slots, seen.data(), sizeof seen) != 0) {
+            for (int i = 0; i < GameManager::NEET_SLOTS; ++i) {
+                const CNeetBase* n = slots[i];
+                if (n != nullptr && n != seen[i] && std::find(seen.begin(), seen.end(), n) == seen.end())
+                    ++arrivals[std::clamp(static_cast<int>(gm()->GetNowSelectFood()), 0, 4)];
             }
-        seen.swap(live);
+            std::copy(std::begin(slots), std::end(slots), seen.begin());
+        }
     };
     auto snapshot = [&](int day, int visit) {
         SimRow r;
