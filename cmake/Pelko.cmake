@@ -108,6 +108,9 @@ function(pelko_test name)
     pelko_paths(${name} PELKO_SOURCE_DIR "${PROJECT_SOURCE_DIR}" PELKO_BINARY_DIR "${PROJECT_BINARY_DIR}"
         PELKO_SHARED_DIR "${PROJECT_SOURCE_DIR}/../shared")
     pelko_target(${name})
+    # A test's own code needs no -O2 (the code it tests keeps its configuration's): -O1 compiles a
+    # test unit about a fifth faster, and test units are two thirds of a build.
+    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
     if("threads" IN_LIST ARG_LABELS)
         set_property(GLOBAL APPEND PROPERTY PELKO_THREADS_TESTS ${name})
