@@ -9,7 +9,7 @@ stage_names=()
 stage_seconds=()
 run_started=$SECONDS
 print_stage_times() {
-  local status=$? i
+  local status=${1:-$?} i
   echo
   echo "test.sh: stage times (seconds)"
   for i in "${!stage_names[@]}"; do
@@ -59,8 +59,22 @@ stage play-build scripts/build-play.sh -DPELKO_WERROR=ON
 stage play-run build-play/pelko --headless --frames 120
 # Benchmarks are built but not run here; the sanitizer builds skip them to save time.
 stage build scripts/build.sh build -DPELKO_BUILD_JNI=ON
+# clang-tidy needs only the normal build: it runs from here beside the later stages at the lowest
+# priority, on the time their tests and links leave idle, and is waited for at the end (stage
+# "tidy" is that wait).
+setsid nice -n 19 scripts/check-tidy.sh build >build/check-tidy.out 2>&1 &
+tidy_pid=$!
+tidy_started=$SECONDS
+trap 'rc=$?; kill -- "-$tidy_pid" 2>/dev/null; print_stage_times "$rc"' EXIT
+finish_tidy() {
+  local status=0
+  wait "$tidy_pid" || status=$?
+  cat build/check-tidy.out
+  echo "test.sh: clang-tidy ran beside the stages for $((SECONDS - tidy_started)) s"
+  return "$status"
+}
+
 stage test ctest --test-dir build --output-on-failure -j "$jobs"
-stage tidy scripts/check-tidy.sh build
 
 # A phone's 32-bit processor: the armhf cross build (no window, no JVM) and a representative part of
 # its tests under qemu-user; `scripts/test-cross.sh armhf|arm64` without --quick runs them all.
@@ -87,5 +101,6 @@ stage clang-build env CC=clang-14 CXX=clang++-14 scripts/build.sh build-clang -D
 window_tests='^(SdlWindowTest|DesktopWindow|DesktopOffer|DesktopNotificationBus)\.|^CaptureScreenTest\.AWindowIsCaptured|^Failure\.NoDisplay'
 stage clang-test "${asan_env[@]}" ctest --test-dir build-clang --output-on-failure -j "$jobs" -LE long \
   -E "$window_tests"
+stage tidy finish_tidy
 # Last, so a formatting slip does not hide a failing test.
 stage format scripts/check-format.sh
