@@ -108,9 +108,11 @@ function(pelko_test name)
     pelko_paths(${name} PELKO_SOURCE_DIR "${PROJECT_SOURCE_DIR}" PELKO_BINARY_DIR "${PROJECT_BINARY_DIR}"
         PELKO_SHARED_DIR "${PROJECT_SOURCE_DIR}/../shared")
     pelko_target(${name})
-    # A test's own code needs no -O2 (the code it tests keeps its configuration's): -O1 compiles a
-    # test unit about a fifth faster, and test units are two thirds of a build.
-    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
+    # A test's own code needs no -O2 nor GCC's tracking of each variable's place in optimised code
+    # (the code it tests keeps its configuration's flags): a test unit compiles about a third
+    # faster, and test units are two thirds of a build.
+    target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>
+        $<$<AND:$<CONFIG:RelWithDebInfo>,$<CXX_COMPILER_ID:GNU>>:-fno-var-tracking-assignments>)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
     if("threads" IN_LIST ARG_LABELS)
         set_property(GLOBAL APPEND PROPERTY PELKO_THREADS_TESTS ${name})
