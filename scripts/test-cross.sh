@@ -39,7 +39,10 @@ cmake --build "$pack_build" -j "$jobs" --target assets_button_font >/dev/null
 echo "test-cross: asset pack from $pack_build/assets ($((SECONDS - start)) s)"
 
 dir=build-$arch
+# Optimised as a phone's build is; line tables are all a failure under the emulator needs, and
+# cost a quarter less compile time than full debug information.
 cmake -S . -B "$dir" -G Ninja --toolchain "cmake/toolchains/$arch.cmake" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
   -DPELKO_WERROR=ON -DPELKO_BUILD_JNI=ON -DPELKO_BUILD_BENCH=OFF -DPELKO_ASSET_PACK="$PWD/$pack_build/assets" \
   >/dev/null
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -451,9 +450,8 @@ TEST(SeName, TwentyOneEffectsInFileNumberOrderWithoutFifteenSixteenAndEighteen) 
     std::vector<std::string> expected;
     for (int n = 1; n <= 24; ++n) {
         if (n == 15 || n == 16 || n == 18) continue;
-        char name[16];
-        std::snprintf(name, sizeof name, "SYS_%03d.mp3", n);
-        expected.emplace_back(name);
+        const std::string digits = std::to_string(n);
+        expected.push_back("SYS_" + std::string(3 - digits.size(), '0') + digits + ".mp3");
     }
     ASSERT_EQ(SE_NAME_COUNT, static_cast<int>(expected.size()));
     for (int i = 0; i < SE_NAME_COUNT; ++i) EXPECT_EQ(seName[i], expected[i]) << i;
