@@ -62,8 +62,12 @@ stage build scripts/build.sh build -DPELKO_BUILD_JNI=ON
 # clang-tidy needs only the normal build: it runs from here beside the later stages at the lowest
 # priority, on the time their tests and links leave idle, and is waited for at the end (stage
 # "tidy" is that wait).
-setsid nice -n 19 scripts/check-tidy.sh build >build/check-tidy.out 2>&1 &
+# Its own process group (job control), so that a failing run can end all of it; not its own
+# session, where the scheduler would give it a share of its own whatever its niceness.
+set -m
+nice -n 19 scripts/check-tidy.sh build >build/check-tidy.out 2>&1 &
 tidy_pid=$!
+set +m
 tidy_started=$SECONDS
 trap 'rc=$?; kill -- "-$tidy_pid" 2>/dev/null; print_stage_times "$rc"' EXIT
 finish_tidy() {
