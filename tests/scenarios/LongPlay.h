@@ -2,7 +2,10 @@
 // the prologue, then a second of play at a time, each followed by a dump.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <string>
 
 #include "Scenario.h"
@@ -62,6 +65,21 @@ inline long long playTicksOf(const nlohmann::json& dump) {
 
 inline long long stored(const nlohmann::json& store, const char* key) {
     return store.contains(key) ? store[key].get<long long>() : -1;
+}
+
+// Starts the program again on `dataDir` and reads what it loaded (its first dump): it must say
+// nothing and keep nothing aside as damaged. The caller checks the exit code (fatal there).
+inline ScenarioResult restartOn(const std::string& dataDir) {
+    Scenario next;
+    next.dataDir = dataDir;
+    next.prologue = false;
+    next.script = "dump @0\nframes 1\n";
+    next.dumpsInScript = 1;
+    ScenarioResult again = runScenario(next);
+    EXPECT_EQ(again.stderrText.find("pelko:"), std::string::npos) << again.stderrText;
+    for (const auto& e : std::filesystem::directory_iterator(dataDir))
+        EXPECT_EQ(e.path().filename().string().find(".corrupt"), std::string::npos) << e.path();
+    return again;
 }
 
 }  // namespace long_play
