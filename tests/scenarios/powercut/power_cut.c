@@ -62,10 +62,10 @@ static int nameCount;
 
 static ssize_t (*real_write)(int, const void*, size_t);
 static ssize_t (*real_pwrite)(int, const void*, size_t, off_t);
-static ssize_t (*real_pwrite64)(int, const void*, size_t, off_t);
+static ssize_t (*real_pwrite64)(int, const void*, size_t, off64_t);
 static ssize_t (*real_writev)(int, const struct iovec*, int);
 static int (*real_ftruncate)(int, off_t);
-static int (*real_ftruncate64)(int, off_t);
+static int (*real_ftruncate64)(int, off64_t);
 static int (*real_fsync)(int);
 static int (*real_fdatasync)(int);
 
@@ -206,10 +206,10 @@ static void cut(void) {
 static void resolve(void) {
     real_write = (ssize_t(*)(int, const void*, size_t))dlsym(RTLD_NEXT, "write");
     real_pwrite = (ssize_t(*)(int, const void*, size_t, off_t))dlsym(RTLD_NEXT, "pwrite");
-    real_pwrite64 = (ssize_t(*)(int, const void*, size_t, off_t))dlsym(RTLD_NEXT, "pwrite64");
+    real_pwrite64 = (ssize_t(*)(int, const void*, size_t, off64_t))dlsym(RTLD_NEXT, "pwrite64");
     real_writev = (ssize_t(*)(int, const struct iovec*, int))dlsym(RTLD_NEXT, "writev");
     real_ftruncate = (int (*)(int, off_t))dlsym(RTLD_NEXT, "ftruncate");
-    real_ftruncate64 = (int (*)(int, off_t))dlsym(RTLD_NEXT, "ftruncate64");
+    real_ftruncate64 = (int (*)(int, off64_t))dlsym(RTLD_NEXT, "ftruncate64");
     real_fsync = (int (*)(int))dlsym(RTLD_NEXT, "fsync");
     real_fdatasync = (int (*)(int))dlsym(RTLD_NEXT, "fdatasync");
 }
@@ -281,7 +281,7 @@ ssize_t pwrite(int fd, const void* buf, size_t n, off_t at) {
     counts(fd, 'w', (int)(rc < 0 ? -1 : 0));
     return rc;
 }
-ssize_t pwrite64(int fd, const void* buf, size_t n, off_t at) {
+ssize_t pwrite64(int fd, const void* buf, size_t n, off64_t at) {
     if (!real_pwrite64) resolve();
     ssize_t rc = real_pwrite64(fd, buf, n, at);
     counts(fd, 'w', (int)(rc < 0 ? -1 : 0));
@@ -299,7 +299,7 @@ int ftruncate(int fd, off_t size) {
     counts(fd, 't', rc);
     return rc;
 }
-int ftruncate64(int fd, off_t size) {
+int ftruncate64(int fd, off64_t size) {
     if (!real_ftruncate64) resolve();
     int rc = real_ftruncate64(fd, size);
     counts(fd, 't', rc);
