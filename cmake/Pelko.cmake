@@ -112,7 +112,7 @@ function(pelko_test name)
     # (the code it tests keeps its configuration's flags): a test unit compiles about a third
     # faster, and test units are two thirds of a build.
     target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>
-        $<$<AND:$<CONFIG:RelWithDebInfo>,$<CXX_COMPILER_ID:GNU>>:-fno-var-tracking-assignments>)
+        $<$<AND:$<CONFIG:RelWithDebInfo>,$<CXX_COMPILER_ID:GNU>>:-fno-var-tracking>)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
     if("threads" IN_LIST ARG_LABELS)
         set_property(GLOBAL APPEND PROPERTY PELKO_THREADS_TESTS ${name})
