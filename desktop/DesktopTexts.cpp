@@ -7,7 +7,7 @@ namespace pelko {
 namespace {
 
 // Columns: jp cn tw kr us.
-constexpr std::array<std::array<const char*, 5>, 21> kTexts = {{
+constexpr std::array<std::array<const char*, 5>, 26> kTexts = {{
     {"ゲームをおわりますか？", "要退出游戏吗？", "要退出遊戲嗎？", "게임을 종료할까요?", "Quit the game?"},
     {"ごはんがなくなりました。もうニートは来ません。", "食物吃完了，尼特不会再来了。",
      "食物吃完了，尼特不會再來了。", "음식이 떨어졌어요. 니트가 더 이상 오지 않아요.",
@@ -37,6 +37,11 @@ constexpr std::array<std::array<const char*, 5>, 21> kTexts = {{
     {"とどく範囲 %s", "范围 %s", "範圍 %s", "범위 %s", "reach %s"},
     {"はやさ %s", "速度 %s", "速度 %s", "속도 %s", "speed %s"},
     {"落ちる速さ %s", "下落速度 %s", "下落速度 %s", "낙하 속도 %s", "fall speed %s"},
+    {"フライパン", "平底锅", "平底鍋", "프라이팬", "Frying pan"},
+    {"ほうき", "扫帚", "掃帚", "빗자루", "Broom"},
+    {"キャンディ", "糖果", "糖果", "사탕", "Candy"},
+    {"たらい", "脸盆", "臉盆", "대야", "Wash basin"},
+    {"そうじき", "吸尘器", "吸塵器", "청소기", "Vacuum"},
     {"キー\n\nマウス　ゆび\nEsc　もどる\nF1　このキー\nF2　進みぐあい\nF3　統計\nF11　全画面\nF12　スクリーン"
      "ショット\nM　音オフ／オン",
      "按键\n\n鼠标　手指\nEsc　返回\nF1　这些按键\nF2　进度\nF3　统计\nF11　全屏\nF12　截图\nM　声音关／开",

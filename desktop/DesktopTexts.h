@@ -29,6 +29,12 @@ enum class DesktopText {
     ProgressReach,
     ProgressSpeed,
     ProgressFall,
+    // The weapons' names, in their order in the game's tables (the pack's words).
+    WeaponFryingPan,
+    WeaponBroom,
+    WeaponCandy,
+    WeaponBasin,
+    WeaponVacuum,
     KeyHelp,  // the F1 panel's lines
 };
 

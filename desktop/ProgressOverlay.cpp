@@ -25,6 +25,11 @@ std::string seconds(float s) {
     return out;
 }
 
+static_assert(static_cast<int>(DesktopText::WeaponVacuum) - static_cast<int>(DesktopText::WeaponFryingPan) +
+                      1 ==
+                  WEAPON_KIND_COUNT,
+              "a name for each weapon");
+
 std::string whole(float v) {
     return std::to_string(std::lround(v));
 }
@@ -87,7 +92,9 @@ std::string progressText() {
     }
     const int weapon = std::clamp(static_cast<int>(gm->GetEquipWeapon()), 0, WEAPON_KIND_COUNT - 1);
     const int level = std::clamp(gm->GetWeaponLv(gm->GetEquipWeapon()), 0, WEAPON_LEVEL_COUNT - 1);
-    const std::string name = std::string(1, static_cast<char>('A' + weapon)) + " Lv ";
+    const std::string name =
+        desktopText(static_cast<DesktopText>(static_cast<int>(DesktopText::WeaponFryingPan) + weapon)) +
+        " Lv ";
     if (level + 1 < WEAPON_LEVEL_COUNT)
         return text +
                desktopText(DesktopText::ProgressWeapon,

@@ -46,7 +46,7 @@ TEST_F(ProgressOverlayTest, EachLineFollowsTheState) {
     };
     const Case cases[] = {
         {"new game, frying pan", "us", [](ProgressOverlayTest&) {},
-         kNew + "Weapon A Lv 1 -> 2\n  damage 2 -> 3\n  speed 300 -> 400"},
+         kNew + "Weapon Frying pan Lv 1 -> 2\n  damage 2 -> 3\n  speed 300 -> 400"},
         {"types met and diary entries", "us",
          [](ProgressOverlayTest&) {
              Meet({1, 4, 9});
@@ -60,17 +60,17 @@ TEST_F(ProgressOverlayTest, EachLineFollowsTheState) {
          "Diary entries 16 / 16\n"},
         {"second weapon: its side reach grows", "us",
          [](ProgressOverlayTest&) { Equip(GameManager::TYPE_B, 2); },
-         "Weapon B Lv 2 -> 3\n  damage 2 -> 3\n  reach 62 -> 63\n  speed 400 -> 500"},
+         "Weapon Broom Lv 2 -> 3\n  damage 2 -> 3\n  reach 62 -> 63\n  speed 400 -> 500"},
         // Its damage stays 1 at level 2: no damage line.
         {"candy: only its cooldown shrinks", "us",
          [](ProgressOverlayTest&) { Equip(GameManager::TYPE_C, 1); },
-         "Weapon C Lv 1 -> 2\n  cooldown 1 -> 0.8 s"},
+         "Weapon Candy Lv 1 -> 2\n  cooldown 1 -> 0.8 s"},
         {"candy at level 2: damage too", "us", [](ProgressOverlayTest&) { Equip(GameManager::TYPE_C, 2); },
-         "Weapon C Lv 2 -> 3\n  damage 1 -> 2\n  cooldown 0.8 -> 0.6 s"},
+         "Weapon Candy Lv 2 -> 3\n  damage 1 -> 2\n  cooldown 0.8 -> 0.6 s"},
         {"basin: cooldown and fall", "us", [](ProgressOverlayTest&) { Equip(GameManager::TYPE_D, 1); },
-         "Weapon D Lv 1 -> 2\n  damage 3 -> 4\n  cooldown 0.3 -> 0.25 s\n  fall speed 17 -> 22"},
+         "Weapon Wash basin Lv 1 -> 2\n  damage 3 -> 4\n  cooldown 0.3 -> 0.25 s\n  fall speed 17 -> 22"},
         {"top level", "us", [](ProgressOverlayTest&) { Equip(GameManager::TYPE_A, 5); },
-         "Weapon A Lv 5  top level"},
+         "Weapon Frying pan Lv 5  top level"},
         {"food served", "us",
          [](ProgressOverlayTest& t) {
              gm()->SetCanCreateNeet(true);
@@ -99,9 +99,10 @@ TEST_F(ProgressOverlayTest, EachLineFollowsTheState) {
          "NEETs that came while away 0\n"},
         {"Japanese", "jp", [](ProgressOverlayTest&) { Equip(GameManager::TYPE_C, 2); },
          "であったニート 0 / 40\n日記 0 / 16（次はであったニート 3 種で）\n家にいるニート 0\n"
-         "留守中に来たニート -\nごはんなし\nぶき C Lv 2 -> 3\n  ダメージ 1 -> 2\n  待ち時間 0.8 -> 0.6 秒"},
+         "留守中に来たニート -\nごはんなし\nぶき キャンディ Lv 2 -> 3\n  ダメージ 1 -> 2\n  待ち時間 0.8 -> "
+         "0.6 秒"},
         {"Korean top level", "kr", [](ProgressOverlayTest&) { Equip(GameManager::TYPE_A, 5); },
-         "무기 A Lv 5  최고 레벨"},
+         "무기 프라이팬 Lv 5  최고 레벨"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
