@@ -162,6 +162,8 @@ std::string uriPath(const std::string& p) {
 
 namespace {
 
+constexpr int kMaxSalvagedValue = 64 * 1024;
+
 std::string uriOf(const std::string& p) {
     return "file:" + uriPath(p) + "?mode=ro";
 }
@@ -193,12 +195,20 @@ Salvage salvageRows(const std::string& path) {
         sqlite3_close(db);
         return out;
     }
+    // A damaged row can claim a value of any length, which SQLite would read whole (a 2 KB file's
+    // rows claiming 50 MB each, read again at every step below: 12 s). A save's values are a few
+    // bytes: longer ones are passed over by their stored length, which needs no read, and none
+    // is read past the limit.
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxSalvagedValue);
     // A file cut short holds fewer pages than its header says, which SQLite refuses unless the
     // schema may be written; the connection is read only, so nothing is.
     sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
     sqlite3_stmt* s = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT rowid, key, value FROM settings WHERE rowid > ?1 ORDER BY rowid", -1,
-                           &s, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(
+            db,
+            "SELECT rowid, key, value FROM settings WHERE rowid > ?1 AND length(key) <= ?2 AND "
+            "length(value) <= ?2 ORDER BY rowid",
+            -1, &s, nullptr) == SQLITE_OK) {
         int64_t last = INT64_MIN;
         // A damaged page fails every read that reaches it: step over it a rowid at a time, as
         // far as a save's rows go (a few hundred), then give up. One read transaction for it all.
@@ -207,6 +217,7 @@ Salvage salvageRows(const std::string& path) {
         while (out.skipped < kMaxSkips) {
             sqlite3_reset(s);
             sqlite3_bind_int64(s, 1, last);
+            sqlite3_bind_int(s, 2, kMaxSalvagedValue);
             int rc;
             while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
                 last = sqlite3_column_int64(s, 0);

@@ -1,6 +1,7 @@
 // Opening a save on a disk that fails, and on a file that is damaged: an error of the disk never
 // moves a save aside or writes over it; damage keeps what can still be read.
 #include "engine/store/SettingsStore.h"
+#include "engine/store/StoreRows.h"
 
 #include "engine/assets/TempFolder.h"
 #include "engine/core/Clock.h"
@@ -190,6 +191,19 @@ TEST_F(StoreOpenFaultTest, AHeaderAskingTooMuchMemoryIsLeftAsItIs) {
     EXPECT_TRUE(otherFiles().empty());
     EXPECT_FALSE(fs::exists(path_ + "-wal"));
     EXPECT_FALSE(fs::exists(path_ + "-shm"));
+}
+
+// A damaged save of 2 KB whose rows claim values of about 50 MB: salvaging it stepped over the
+// claim a rowid at a time, reading it again at each step (666 failed reads, 12 s of a start).
+// Values longer than a save's are passed over by their stored length, without a read.
+TEST_F(StoreOpenFaultTest, RowsClaimingHugeValuesArePassedOverNotRead) {
+    const std::string seed = std::string(PELKO_SOURCE_DIR) + "/tests/fuzz/seeds/store/claims_huge_values";
+    const engine::store::Salvage salvage = engine::store::salvageRows(seed);
+    EXPECT_LT(salvage.skipped, 10);
+    fs::copy_file(seed, path_);
+    SettingsStore s(path_);
+    EXPECT_EQ(s.openOutcome(), SettingsStore::OpenOutcome::Damaged);
+    EXPECT_TRUE(s.isWritable());
 }
 
 }  // namespace
