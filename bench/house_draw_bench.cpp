@@ -215,37 +215,31 @@ void BM_SceneLogic(benchmark::State& state) {
     measureHouse(state, [&] { h.layer->update(kDt); });
 }
 
-void BM_RawSdlDraw(benchmark::State& state) {
+// Draws a cycle of recorded frames straight through SDL, one a timed iteration.
+void replayFrames(benchmark::State& state, const std::vector<RawFrame> House::*frames) {
     House& h = house();
     if (!h.ok) {
         state.SkipWithError(h.error.c_str());
         return;
     }
     auto* renderer = static_cast<SDL_Renderer*>(h.backend->sdlRenderer());
+    const std::vector<RawFrame>& cycle = h.*frames;
     size_t next = 0;
     for (auto _ : state) {
-        drawRawFrame(renderer, h.rawFrames[next]);
+        drawRawFrame(renderer, cycle[next]);
         SDL_RenderPresent(renderer);
         finishFrame(renderer);
-        next = (next + 1) % h.rawFrames.size();
+        next = (next + 1) % cycle.size();
     }
-    state.counters["sprites"] = static_cast<double>(h.rawFrames.back().quads());
+}
+
+void BM_RawSdlDraw(benchmark::State& state) {
+    replayFrames(state, &House::rawFrames);
+    if (house().ok) state.counters["sprites"] = static_cast<double>(house().rawFrames.back().quads());
 }
 
 void BM_FillFloor(benchmark::State& state) {
-    House& h = house();
-    if (!h.ok) {
-        state.SkipWithError(h.error.c_str());
-        return;
-    }
-    auto* renderer = static_cast<SDL_Renderer*>(h.backend->sdlRenderer());
-    size_t next = 0;
-    for (auto _ : state) {
-        drawRawFrame(renderer, h.floorFrames[next]);
-        SDL_RenderPresent(renderer);
-        finishFrame(renderer);
-        next = (next + 1) % h.floorFrames.size();
-    }
+    replayFrames(state, &House::floorFrames);
 }
 
 }  // namespace
