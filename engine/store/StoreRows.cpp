@@ -177,6 +177,22 @@ size_t countRows(sqlite3* db, const char* sql) {
     return n;
 }
 
+// The first rowid after `after`, read from the table's cells alone (no value of the row is read).
+bool nextRowid(sqlite3* db, int64_t after, int64_t& rowid) {
+    sqlite3_stmt* s = nullptr;
+    bool found = false;
+    if (sqlite3_prepare_v2(db, "SELECT rowid FROM settings WHERE rowid > ?1 ORDER BY rowid LIMIT 1", -1, &s,
+                           nullptr) == SQLITE_OK) {
+        sqlite3_bind_int64(s, 1, after);
+        if (sqlite3_step(s) == SQLITE_ROW) {
+            rowid = sqlite3_column_int64(s, 0);
+            found = true;
+        }
+    }
+    sqlite3_finalize(s);
+    return found;
+}
+
 }  // namespace
 
 Salvage salvageRows(const std::string& path) {
@@ -228,7 +244,13 @@ Salvage salvageRows(const std::string& path) {
             }
             if (rc == SQLITE_DONE || last == INT64_MAX) break;
             ++out.skipped;
-            last = std::max<int64_t>(last, 0) + 1;
+            // The row that failed is the next one by rowid, which its cell gives without a read of
+            // the row: step past it. Where that fails too (a damaged page), a rowid at a time.
+            int64_t failed = 0;
+            if (nextRowid(db, last, failed) && failed > last)
+                last = failed;
+            else
+                last = std::max<int64_t>(last, 0) + 1;
         }
     }
     sqlite3_finalize(s);

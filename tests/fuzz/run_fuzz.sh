@@ -18,13 +18,16 @@ while (( $# >= 2 )); do
   fi
   shift 2
 done
+# A smoke run is the same inputs every time (a fixed seed), so the test command's verdict is the
+# tree's and not the draw's; the long runs explore with a new seed each time.
 time_limit=120
-if [[ $mode == long ]]; then time_limit=600; fi
+seed=(-seed=1)
+if [[ $mode == long ]]; then time_limit=600; seed=(); fi
 start=$(date +%s)
 set +e
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1} \
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-  "$target" -runs="$runs" -max_total_time="$time_limit" -timeout=10 -max_len=4096 \
+  "$target" "${seed[@]}" -runs="$runs" -max_total_time="$time_limit" -timeout=10 -max_len=4096 \
   -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/$(basename "$target")-" \
   "$work/corpus" "$work/seeds" >"$work/log" 2>&1
 rc=$?

@@ -194,8 +194,10 @@ TEST_F(StoreOpenFaultTest, AHeaderAskingTooMuchMemoryIsLeftAsItIs) {
 }
 
 // A damaged save of 2 KB whose rows claim values of about 50 MB: salvaging it stepped over the
-// claim a rowid at a time, reading it again at each step (666 failed reads, 12 s of a start).
-// Values longer than a save's are passed over by their stored length, without a read.
+// claim a rowid at a time, reading it again at each step (1000 failed reads of 50 MB, 12 s of a
+// start). Values longer than a save's are passed over by their stored length, without a read.
+// (The seed claims_huge_record, whose rows claim it in the whole record, took 18 s; it is passed
+// by its rowid now, and the store fuzz smoke, which starts from every seed, timed out on both.)
 TEST_F(StoreOpenFaultTest, RowsClaimingHugeValuesArePassedOverNotRead) {
     const std::string seed = std::string(PELKO_SOURCE_DIR) + "/tests/fuzz/seeds/store/claims_huge_values";
     const engine::store::Salvage salvage = engine::store::salvageRows(seed);
