@@ -69,7 +69,7 @@ nice -n 19 scripts/check-tidy.sh build >build/check-tidy.out 2>&1 &
 tidy_pid=$!
 set +m
 tidy_started=$SECONDS
-trap 'rc=$?; kill -- "-$tidy_pid" 2>/dev/null; print_stage_times "$rc"' EXIT
+trap 'rc=$?; kill -- "-$tidy_pid" 2>/dev/null || true; print_stage_times "$rc"' EXIT
 finish_tidy() {
   local status=0
   wait "$tidy_pid" || status=$?
